@@ -1,0 +1,49 @@
+#include "platform/hosted/clock.h"
+
+#include <errno.h>
+
+namespace hosted {
+namespace {
+
+timespec Now(clockid_t clock) {
+  timespec now;
+  clock_gettime(clock, &now);
+  return now;
+}
+
+class RealTime final : public TimeBase {
+ public:
+  timespec WallClock() override { return Now(CLOCK_REALTIME); }
+  uint64_t MonotonicMicroseconds() override {
+    timespec now = Now(CLOCK_MONOTONIC);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+  }
+  void Sleep(uint64_t microseconds) override {
+    timespec wait{static_cast<time_t>(microseconds / 1000000u),
+                  static_cast<long>(microseconds % 1000000u) * 1000L};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+  }
+  void WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) override {
+    poll(descriptors, static_cast<nfds_t>(count), static_cast<int>((microseconds + 999) / 1000));
+  }
+};
+
+RealTime realTime;
+TimeBase* current = &realTime;
+
+}  // namespace
+
+TimeBase& Time() { return *current; }
+
+void UseTimeBase(TimeBase* base) { current = base ? base : &realTime; }
+
+tm LocalTime(int& hundredths) {
+  timespec now = Time().WallClock();
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  hundredths = static_cast<int>(now.tv_nsec / 10000000L);
+  return local;
+}
+
+}  // namespace hosted

@@ -1,0 +1,30 @@
+// The time base of the hosted platform. Every clock read and every wait
+// goes through it: the real one uses clock_gettime, nanosleep and poll (so
+// that a speeded-up faketime speeds up the whole program), the virtual one
+// of the tests advances instantly.
+#pragma once
+#include <poll.h>
+#include <stdint.h>
+#include <time.h>
+
+namespace hosted {
+
+class TimeBase {
+ public:
+  virtual ~TimeBase() = default;
+  virtual timespec WallClock() = 0;
+  virtual uint64_t MonotonicMicroseconds() = 0;
+  virtual void Sleep(uint64_t microseconds) = 0;
+  // Waits until one of the descriptors is readable or the time has passed.
+  virtual void WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) = 0;
+};
+
+TimeBase& Time();
+
+// Replaces the time base; nullptr puts the real clock back.
+void UseTimeBase(TimeBase* base);
+
+// The local time of day of the time base.
+tm LocalTime(int& hundredths);
+
+}  // namespace hosted

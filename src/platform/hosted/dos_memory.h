@@ -1,0 +1,18 @@
+// The hosted DOS memory arena: paragraphs that behave like conventional
+// memory (a chain of blocks, each preceded by its one-paragraph header,
+// first fit). Its size is KVSCAN_DOS_MEMORY_KB kilobytes (default 400).
+#pragma once
+#include <stdint.h>
+
+namespace hosted {
+
+// The first segment of the arena.
+constexpr uint16_t ArenaBaseSegment = 0x1000;
+
+// Starts the arena afresh with `kilobytes` of memory, every block free.
+void ResetDosMemory(uint32_t kilobytes);
+
+// The arena's bytes at segment:offset, or nullptr outside it.
+uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
+
+}  // namespace hosted

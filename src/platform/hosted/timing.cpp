@@ -1,0 +1,15 @@
+#include "platform/timing.h"
+
+#include "platform/hosted/clock.h"
+#include "platform/hosted/machine.h"
+
+void WaitMilliseconds(uint16_t milliseconds) {
+  hosted::PlatformCall();
+  hosted::Time().Sleep(static_cast<uint64_t>(milliseconds) * 1000u);
+  hosted::PlatformCall();
+}
+
+uint32_t MillisecondClock() {
+  hosted::PlatformCall();
+  return static_cast<uint32_t>(hosted::Time().MonotonicMicroseconds() / 1000u);
+}

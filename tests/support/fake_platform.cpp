@@ -1,0 +1,76 @@
+#include "support/fake_platform.h"
+
+#include "platform/hosted/process_state.h"
+#include "support/exit_chain.h"
+
+namespace testing_support {
+namespace {
+[[noreturn]] void ThrowProgramEnded(uint8_t exitCode) { throw ProgramEnded{exitCode}; }
+}  // namespace
+
+VirtualTime::VirtualTime(int year, int month, int day, int hours, int minutes, int seconds) {
+  tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hours;
+  local.tm_min = minutes;
+  local.tm_sec = seconds;
+  local.tm_isdst = -1;
+  start = mktime(&local);
+}
+
+timespec VirtualTime::WallClock() {
+  timespec now;
+  now.tv_sec = start + static_cast<time_t>(elapsed / 1000000u);
+  now.tv_nsec = static_cast<long>(elapsed % 1000000u) * 1000L;
+  return now;
+}
+
+void VirtualTime::WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) {
+  if (count > 0 && poll(descriptors, static_cast<nfds_t>(count), 0) > 0) return;
+  elapsed += microseconds;
+}
+
+void VirtualTime::SetTimeOfDay(int hours, int minutes, int seconds) {
+  timespec now = WallClock();
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  long current = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+  long wanted = hours * 3600L + minutes * 60L + seconds;
+  long forward = wanted - current;
+  if (forward < 0) forward += 86400;
+  elapsed += static_cast<uint64_t>(forward) * 1000000u - (elapsed % 1000000u);
+}
+
+FakePlatform::FakePlatform() : clock(2026, 12, 22, 10, 0, 0) {
+  hosted::UseTimeBase(&clock);
+  hosted::SetEndHandler(ThrowProgramEnded);
+  hosted::RecordedTones().clear();
+  ClearExitChain();
+}
+
+FakePlatform::~FakePlatform() {
+  hosted::UseTimeBase(nullptr);
+  hosted::SetEndHandler(nullptr);
+  ClearExitChain();
+}
+
+void FakePlatform::SetCommandTail(const std::string& tail) {
+  hosted::Process().commandTail = tail.substr(0, 127);
+}
+
+void FakePlatform::SetEnvironment(const std::vector<std::string>& entries) {
+  hosted::Process().environment = entries;
+}
+
+std::optional<int> FakePlatform::RunUntilEnd(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramEnded& ended) {
+    return ended.exitCode;
+  }
+  return std::nullopt;
+}
+
+}  // namespace testing_support
