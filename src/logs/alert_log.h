@@ -1,0 +1,8 @@
+// The sysop's alert log: HEYSYSOP.LOG in the data directory, or ALERT.LOG in
+// the current directory, under one header line per run.
+#pragma once
+#include "support/counted_string.h"
+
+extern bool FirstAlert;
+
+void WriteAlert(const Text& text);

@@ -1,0 +1,9 @@
+// The host's caller log named by "/LOG=", or C:\PRIVATE.LOG.
+#pragma once
+#include "support/counted_string.h"
+
+extern CountedString<128> LogFileName;
+
+// Start-up step: insists on "/LOG=" or "/NOLOG", warns about "/CALLER".
+void CheckLogSwitches();
+void WriteCallerLog(const Text& text);

@@ -1,0 +1,70 @@
+// The serial driver's state: the UART register layout, one record per port
+// and one per interrupt slot.
+#pragma once
+#include <stdint.h>
+
+#include "platform/far_memory.h"
+
+// UART register offsets from a port's base address.
+enum UartRegister : uint8_t {
+  UartData = 0,             // receive / transmit (divisor latch low)
+  UartInterruptEnable = 1,  // (divisor latch high)
+  UartInterruptId = 2,
+  UartLineControl = 3,
+  UartModemControl = 4,
+  UartLineStatus = 5,
+  UartModemStatus = 6,
+};
+
+constexpr uint8_t PortCountMax = 4;
+
+struct PortRecord {
+  bool IsOpen;
+  uint8_t IrqSlot;
+  uint8_t IrqLine;
+  uint8_t VectorNo;
+  uint16_t BaseAddress;
+  uint8_t ModemStatus;
+  bool XonXoffOut;
+  bool CtsOut;
+  bool DsrOut;
+  bool DcdOut;
+  bool XonXoffIn;
+  bool RtsIn;
+  bool DtrIn;
+  bool KeepXonXoff;
+  bool TxAllowed;
+  bool RxEnabled;
+  bool XoffReceived;
+  bool CtsBlocked;
+  bool DsrBlocked;
+  bool DcdBlocked;
+  bool TxIdle;
+  uint8_t PendingControl;
+  FarPointer RxBuffer;
+  uint16_t RxSize;
+  uint16_t RxHead;
+  uint16_t RxTail;
+  FarPointer TxBuffer;
+  uint16_t TxSize;
+  uint16_t TxHead;
+  uint16_t TxTail;
+  bool RxOwned;
+  bool TxOwned;
+};
+
+struct IrqRecord {
+  uint8_t PortCount;
+  uint8_t VectorNo;
+  FarPointer SavedVector;
+  uint16_t NextStart;
+  uint16_t Ports[PortCountMax];
+};
+
+// Indexed 1 to 4 (entry 0 unused).
+extern PortRecord Ports[PortCountMax + 1];
+extern IrqRecord IrqSlots[PortCountMax + 1];
+extern uint8_t ComLastError;
+
+constexpr int32_t DivisorClock = 115200;
+constexpr int32_t TimeoutCount = 1000;

@@ -1,0 +1,24 @@
+// Shared file access: every open and record read of a host file waits out
+// other nodes' sharing and lock conflicts for up to 10 seconds.
+#pragma once
+#include <stdint.h>
+
+#include "share/record_file.h"
+
+// Result of the latest shared-file attempt, 0 for success.
+extern uint16_t LastFileError;
+
+// The open mode byte that the next record-file open uses.
+extern uint8_t OpenMode;
+
+bool IsRetryable(uint16_t result);
+// The time of day in seconds, with hundredths.
+double SecondsSinceMidnight();
+bool TimedOut(double start, int16_t seconds);
+// Access kind 0 to 4; sharing bits only from DOS 3 on.
+void SetShareMode(uint8_t kind);
+
+// Opens a named record file for reading (deny none) with retry.
+void SharedOpenRetry(RecordFile& file, uint16_t recordSize);
+// Reads the record at the current position with retry.
+void SharedReadRetry(RecordFile& file, void* record);

@@ -1,0 +1,40 @@
+// Text files that other nodes also use: read with deny-none sharing,
+// appended after the last text (over a final Ctrl-Z), one character per
+// operating-system call so nothing is held back.
+#pragma once
+#include <stdint.h>
+
+#include "platform/dos_files.h"
+#include "support/counted_string.h"
+
+enum class TextMode : uint8_t { Closed, Input, Output };
+
+struct SharedText {
+  DosHandle handle = 0xFFFF;
+  TextMode mode = TextMode::Closed;
+  Text name;
+  char buffer[1] = {};
+  uint16_t bufferPosition = 0;
+  uint16_t bufferEnd = 0;
+};
+
+void AssignShared(SharedText& file, const Text& name);
+
+// The opens set the pending I/O result (share/io_result.h) and return it.
+uint16_t OpenTextForReading(SharedText& file);
+uint16_t CreateText(SharedText& file);
+uint16_t AppendText(SharedText& file);
+
+// Reads one line (the rest beyond 255 characters is skipped); an empty line
+// at the end of the file. A read error is a fatal I/O error.
+Text ReadTextLine(SharedText& file);
+bool TextAtEnd(SharedText& file);
+
+// A refused write or close is a fatal I/O error.
+void WriteText(SharedText& file, const Text& text);
+void WriteTextLine(SharedText& file, const Text& text);  // text, then CR LF
+void CloseText(SharedText& file);
+
+// Leaves the handle at the first Ctrl-Z of the file's last 128-byte block,
+// or at the end of the file.
+void FindTextEnd(DosHandle handle);

@@ -1,0 +1,21 @@
+// Direct writes into text-mode video memory: coloured text and lines that
+// never move the cursor.
+#pragma once
+#include <stdint.h>
+
+#include "support/counted_string.h"
+
+extern uint16_t VideoSegment;
+extern uint16_t ActiveScreenSegment;
+extern uint16_t ActiveScreenOffset;
+extern bool SnowCheck;
+
+void DetectVideo();
+bool HasEgaOrVga();
+uint8_t ColourAttribute(uint8_t foreground, uint8_t background);
+CountedString<80> RepeatChar(uint8_t count, char character);
+void PutText(uint8_t column, uint8_t row, uint8_t attribute, const Text& text);
+void WriteAtPosition(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background,
+                     const Text& text);
+void DrawHorizontalLine(uint8_t firstColumn, uint8_t secondColumn, uint8_t row, uint8_t foreground,
+                        uint8_t background, uint8_t style);

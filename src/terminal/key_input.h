@@ -1,0 +1,15 @@
+// Key input with the time limit, the inactivity limit and the status rows.
+#pragma once
+#include <stdint.h>
+
+#include "support/comm_port.h"
+#include "support/counted_string.h"
+
+extern CountedString<80> StatusCallerText;
+extern CountedString<80> StatusTitleText;
+
+char AskKey(CommPort port, const Text& allowed, char enterKey);
+uint8_t WaitForKey(CommPort port);
+uint16_t MinutesLeft();
+int32_t SecondsOfDay();
+void UpdateStatusLines(CommPort port);
