@@ -1,0 +1,38 @@
+#include "logs/alert_log.h"
+
+#include "host/door_info.h"
+#include "host/system_files.h"
+#include "logs/log_append.h"
+#include "support/format.h"
+
+bool FirstAlert = true;
+
+namespace {
+SharedText AlertFile;
+
+Text HeaderLine() {
+  return "    " + AsciiUpperCase(DoorInfo.CallerName) + " issued warning on " + DateStamp() +
+         " at " + TimeStamp() + " ( " + IntToDecimal(DoorInfo.BaudRate) + " baud )";
+}
+
+// HEYSYSOP.LOG in the data directory when the system files can be read and
+// the file opened or created (twice); otherwise ALERT.LOG here.
+bool OpenAlertFile() {
+  if (FirstAlert && SystemPath.Empty()) SystemPath = FindSystemPath();
+  if (!SystemFilesLoaded) LoadSystemFiles(SystemPath);
+  if (SystemFilesLoaded && OpenLogForAppend(AlertFile, DataPath + "HEYSYSOP.LOG", 2)) return true;
+  OpenFallbackLog(AlertFile, "ALERT.LOG");
+  return false;
+}
+}  // namespace
+
+void WriteAlert(const Text& text) {
+  Text line = "  " + text;
+  bool toSysopLog = OpenAlertFile();
+  if (FirstAlert) {
+    FirstAlert = false;
+    WriteTextLine(AlertFile, HeaderLine());
+  }
+  WriteTextLine(AlertFile, toSysopLog ? "    " + line : line);
+  CloseText(AlertFile);
+}

@@ -1,0 +1,31 @@
+#include "logs/unexpected_error.h"
+
+#include "host/door_info.h"
+#include "logs/alert_log.h"
+#include "logs/caller_log.h"
+#include "logs/io_errors.h"
+#include "share/shared_access.h"
+#include "support/exit_chain.h"
+#include "support/format.h"
+#include "support/sounds.h"
+#include "terminal/output.h"
+
+void ReportUnexpectedError(const Text& info) {
+  // The code is kept here: the alert log may read the system files again,
+  // which sets LastFileError anew.
+  uint16_t code = LastFileError;
+  if (code == 0) return;
+  Text errorText = IoErrorText(code);
+  WriteCallerLog(".    " + info);
+  WriteCallerLog(".    Error " + errorText);
+  WriteAlert(".    " + info);
+  WriteAlert(".    Error (" + IntToDecimal(code) + ") " + errorText);
+  CommPort port = CallerPort();
+  WriteBoth(port, "\r\n\r\n\r\n");
+  WriteBoth(port, "\a" "An unexpected error occurred during processing" "\r\n");
+  WriteBoth(port, "Error type: " + errorText + "\r\n");
+  WriteBoth(port, "Error Info: " + info + "\r\n");
+  WriteBoth(port, "Sysop has been notified in the LOG file\r\n\r\n");
+  AlertSiren();
+  EndProgram(0);
+}

@@ -1,0 +1,53 @@
+#include "scan/caller_record.h"
+
+#include "host/door_info.h"
+#include "host/system_files.h"
+#include "logs/unexpected_error.h"
+#include "scan/conference_table.h"
+#include "share/shared_access.h"
+
+uint8_t CallerRecord[CallerRecordSize];
+int32_t QueuedCount = 0;
+
+namespace {
+RecordFile CallerFile;
+
+// A counted string field of the record, cut to the capacity.
+template <unsigned N>
+CountedString<N> RecordText(uint8_t offset) {
+  CountedString<N> text;
+  text.Append(reinterpret_cast<const char*>(CallerRecord + offset + 1), CallerRecord[offset]);
+  return text;
+}
+
+bool NameMatches() {
+  const auto& name = DoorInfo.CallerName;
+  if (CallerRecord[0] != name.Length()) return false;
+  for (uint8_t i = 0; i < name.Length(); ++i)
+    if (static_cast<char>(CallerRecord[1 + i]) != name[i]) return false;
+  return true;
+}
+}  // namespace
+
+void LoadCallerRecord() {
+  AssignRecordFile(CallerFile, DataPath + "KVUSERS.DAT");
+  SharedOpenRetry(CallerFile, CallerRecordSize);
+  ReportUnexpectedError("Unable to open user file");
+  SeekRecord(CallerFile, static_cast<uint32_t>(DoorInfo.UserNumber));
+  SharedReadRetry(CallerFile, CallerRecord);
+  ReportUnexpectedError("Unable to read user file");
+  CloseRecordFile(CallerFile);
+  if (!NameMatches()) {
+    LastFileError = 255;
+    ReportUnexpectedError("User name read does not match user name in .DAT file");
+  }
+  QueuedCount = 0;
+  for (uint16_t conference = 1; conference <= ConferenceCount; ++conference)
+    if (HasAccess(conference) && IsQueued(CallerRecord, conference)) ++QueuedCount;
+}
+
+bool IsQueued(const uint8_t* record, uint16_t conference) {
+  return (record[QueuedBitsOffset + conference / 8] >> (conference % 8)) & 1u;
+}
+
+CountedString<8> CallerDate() { return RecordText<8>(CallerDateOffset); }

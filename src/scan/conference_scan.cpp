@@ -1,0 +1,169 @@
+#include "scan/conference_scan.h"
+
+#include "host/door_info.h"
+#include "logs/unexpected_error.h"
+#include "platform/far_memory.h"
+#include "scan/caller_record.h"
+#include "scan/message_files.h"
+#include "scan/run_state.h"
+#include "share/shared_access.h"
+#include "support/format.h"
+#include "support/memory_blocks.h"
+#include "support/screen_writes.h"
+#include "terminal/output.h"
+#include "terminal/screen.h"
+
+namespace {
+constexpr uint16_t BlockEntries = 2500;
+constexpr uint16_t BlockBytes = BlockEntries * IndexEntrySize;
+// Entries copied from the far block to near memory at a time.
+constexpr uint16_t ChunkEntries = 32;
+
+bool FirstScan = true;
+uint8_t ProgressColumn = 1;
+
+RecordFile IndexFile;
+RecordFile PointerFile;
+RecordFile LastReadFile;
+uint8_t Chunk[ChunkEntries * IndexEntrySize];
+uint8_t PointerRecord[PointerRecordSize];
+uint8_t LastReadEntry[LastReadEntrySize];
+
+// What one conference's scan needs for every entry.
+struct EntryScan {
+  uint8_t conference;
+  bool queued;
+  int32_t lastRead;
+  uint32_t entryCount;
+  bool firstNew;
+};
+EntryScan Current;
+
+void OpenMessageFile(RecordFile& file, uint8_t conference, const char* extension,
+                     uint16_t recordSize, const char* failure) {
+  AssignRecordFile(file, MessageFileName(conference, extension));
+  SharedOpenRetry(file, recordSize);
+  ReportUnexpectedError(failure);
+}
+
+void WriteProgress(uint8_t conference) {
+  CommPort port = CallerPort();
+  if (FirstScan) {
+    FirstScan = false;
+    WriteBoth(port, ScanSelection == 'Q' ? "\r\nSearching Queued Conference #"
+                                         : "\r\nSearching Conference #");
+    if (port != 0) RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
+    ProgressColumn = CursorColumn();
+  }
+  uint8_t column = CursorColumn();
+  if (column > ProgressColumn) WriteBoth(port, RepeatChar(column - ProgressColumn, '\b'));
+  WriteBoth(port, IntToDecimal(conference));
+}
+
+int32_t ReadLastRead(uint8_t conference) {
+  OpenMessageFile(LastReadFile, conference, ".LMR", LastReadEntrySize, "Unable to open Indx file");
+  SeekRecord(LastReadFile, static_cast<uint32_t>(DoorInfo.UserNumber));
+  SharedReadRetry(LastReadFile, LastReadEntry);
+  ReportUnexpectedError("Unable to read last message read");
+  CloseRecordFile(LastReadFile);
+  return static_cast<int32_t>(ReadLittle32(LastReadEntry));
+}
+
+void AddNew(int32_t count) {
+  ScanTotals.TotalNew += count;
+  if (Current.queued) ScanTotals.NewQueued += count;
+}
+
+// The entries after the first new one count as new by their places; the
+// deleted ones among them are taken off again.
+void CountEntry(const uint8_t* entry, int32_t position) {
+  int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
+  bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;
+  if (number >= Current.lastRead) {
+    bool above = number != Current.lastRead;
+    if (Current.firstNew) {
+      Current.firstNew = false;
+      AddNew(static_cast<int32_t>(Current.entryCount) - position + (above ? 1 : 0));
+    }
+    if (above && deleted) AddNew(-1);
+  }
+  if (ReadLittle32(entry + FromKeyOffset) == CallerKey && !deleted) ++ScanTotals.FromYou;
+  if (ReadLittle32(entry + ToKeyOffset) == CallerKey) TallyMailToCaller(position, Current.conference);
+}
+
+void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
+  for (uint16_t done = 0; done < entries;) {
+    uint16_t count = entries - done < ChunkEntries ? entries - done : ChunkEntries;
+    FarCopyToNear(Chunk, FarPointer{block.segment, static_cast<uint16_t>(done * IndexEntrySize)},
+                  count * IndexEntrySize);
+    for (uint16_t i = 0; i < count; ++i)
+      CountEntry(Chunk + i * IndexEntrySize, firstPosition + done + i);
+    done += count;
+  }
+}
+
+FarPointer TakeIndexBuffer() {
+  FarPointer block = AllocateFilledBlock(BlockBytes, 0);
+  if (IsNull(block)) {
+    LastFileError = 255;
+    ReportUnexpectedError("Unable to allocate index file buffer");
+  }
+  return block;
+}
+
+void ReleaseIndexBuffer(FarPointer& block) {
+  ReleaseBlock(block);
+  if (MemoryLastError != 0) {
+    LastFileError = MemoryLastError;
+    ReportUnexpectedError("Memory free error! on Dfile! forward");
+  }
+}
+}  // namespace
+
+void RestartProgressLabel() { FirstScan = true; }
+
+void ScanConference(uint8_t conference) {
+  WriteProgress(conference);
+  FarPointer block = TakeIndexBuffer();
+  Current.conference = conference;
+  Current.queued = IsQueued(CallerRecord, conference);
+  Current.lastRead = ReadLastRead(conference);
+  OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize, "Unable to open Indx file");
+  Current.entryCount = RecordCount(IndexFile);
+  ScanTotals.TotalMessages += static_cast<int32_t>(Current.entryCount);
+  Current.firstNew = true;
+  for (int32_t firstPosition = 1;; firstPosition += BlockEntries) {
+    FarFill(block, 0, BlockBytes);
+    uint16_t entries = ReadRecordsFar(IndexFile, block, BlockEntries);
+    CountBlock(block, entries, firstPosition);
+    if (AtEndOfFile(IndexFile)) break;
+  }
+  ReleaseIndexBuffer(block);
+  CloseRecordFile(IndexFile);
+}
+
+void CountConference(uint8_t conference) {
+  OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize,
+                  "Unable to open message indx for total");
+  ScanTotals.TotalMessages += static_cast<int32_t>(RecordCount(IndexFile));
+  CloseRecordFile(IndexFile);
+}
+
+void TallyMailToCaller(int32_t position, uint8_t conference) {
+  OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
+                  "Unable to open message pointer");
+  SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
+  SharedReadRetry(PointerFile, PointerRecord);
+  ReportUnexpectedError("Unable to read message ptr file");
+  CloseRecordFile(PointerFile);
+  if (PointerRecord[SkipFlagOffset] != 0) return;
+  if (PointerRecord[OldFlagOffset] != 0) {
+    ConferenceMarks.OldMailMark[conference] = 1;
+    ConferenceMarks.AnyOldToYou = true;
+    ++ScanTotals.OldToYou;
+  } else {
+    ConferenceMarks.NewMailMark[conference] = 1;
+    ConferenceMarks.AnyNewToYou = true;
+    ++ScanTotals.NewToYou;
+  }
+}

@@ -1,0 +1,14 @@
+// The scan of one conference's message base for the run's counters.
+#pragma once
+#include <stdint.h>
+
+// The next ScanConference writes the progress label again.
+void RestartProgressLabel();
+
+// Counts new messages, messages from the caller and, through the pointer
+// file, new and old mail to the caller; writes the progress number.
+void ScanConference(uint8_t conference);
+// Adds the conference's index entries to TotalMessages; no output.
+void CountConference(uint8_t conference);
+// The mail to the caller at index position p (from 1): new, old or skipped.
+void TallyMailToCaller(int32_t position, uint8_t conference);

@@ -1,0 +1,47 @@
+#include "scan/conference_table.h"
+
+#include "host/door_info.h"
+#include "logs/unexpected_error.h"
+#include "share/shared_access.h"
+#include "support/memory_blocks.h"
+
+FarPointer ConferenceTable[ConferenceMax + 1];
+int32_t ConferenceCount = 0;
+
+namespace {
+RecordFile ConferenceFile;
+uint8_t RecordBuffer[ConferenceRecordSize];
+
+void LoadConferenceRecord(uint16_t conference) {
+  FarPointer block = AllocateFilledBlock(ConferenceRecordSize, 0);
+  ConferenceTable[conference] = block;
+  if (IsNull(block)) {
+    LastFileError = 255;
+    ReportUnexpectedError("Unable to allocate confernece buffer");
+  }
+  SharedReadRetry(ConferenceFile, RecordBuffer);
+  ReportUnexpectedError("Unable to read mconf file");
+  FarCopyFromNear(block, RecordBuffer, ConferenceRecordSize);
+}
+}  // namespace
+
+void LoadConferenceTable() {
+  AssignRecordFile(ConferenceFile, DoorInfo.SystemDir + "KVMCONF.DAT");
+  SharedOpenRetry(ConferenceFile, ConferenceRecordSize);
+  ReportUnexpectedError("Unable to open conference file");
+  // Records beyond the 255th have no place in the table and are ignored.
+  uint32_t records = RecordCount(ConferenceFile);
+  ConferenceCount = records > ConferenceMax ? ConferenceMax : static_cast<int32_t>(records);
+  for (uint16_t loaded = 0; loaded < ConferenceMax && !AtEndOfFile(ConferenceFile); ++loaded)
+    LoadConferenceRecord(loaded + 1);
+  CloseRecordFile(ConferenceFile);
+}
+
+bool HasAccess(uint16_t conference) {
+  FarPointer record = ConferenceTable[conference];
+  uint16_t stored = static_cast<uint16_t>(FarReadByte(FarPointer{record.segment, RequiredLevelOffset}) |
+                                          FarReadByte(FarPointer{record.segment, RequiredLevelOffset + 1}) << 8);
+  int32_t required = static_cast<int16_t>(stored);
+  bool exact = FarReadByte(FarPointer{record.segment, ExactLevelOffset}) != 0;
+  return exact ? required == DoorInfo.SecurityLevel : required <= DoorInfo.SecurityLevel;
+}

@@ -1,0 +1,19 @@
+// The host's conference table KVMCONF.DAT: who may read each conference.
+#pragma once
+#include <stdint.h>
+
+#include "platform/far_memory.h"
+#include "scan/run_state.h"
+
+constexpr uint16_t ConferenceRecordSize = 128;
+constexpr uint8_t RequiredLevelOffset = 0;
+constexpr uint8_t ExactLevelOffset = 44;
+
+// One DOS memory block per conference record, indexed 1 to 255.
+extern FarPointer ConferenceTable[ConferenceMax + 1];
+// Records loaded: those of the file, at most 255 (later ones are ignored).
+extern int32_t ConferenceCount;
+
+void LoadConferenceTable();
+// May the caller (DoorInfo's SecurityLevel) read conference n?
+bool HasAccess(uint16_t conference);

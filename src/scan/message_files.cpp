@@ -1,0 +1,8 @@
+#include "scan/message_files.h"
+
+#include "host/system_files.h"
+#include "support/format.h"
+
+Text MessageFileName(uint8_t conference, const char* extension) {
+  return MessagePath + "KVMSG" + TwoDigitNumber(conference) + extension;
+}

@@ -1,0 +1,111 @@
+#include "scan/run_scan.h"
+
+#include "host/door_info.h"
+#include "host/switches.h"
+#include "host/system_files.h"
+#include "scan/caller_record.h"
+#include "scan/conference_scan.h"
+#include "scan/conference_table.h"
+#include "scan/name_key.h"
+#include "scan/run_state.h"
+#include "scan/scan_report.h"
+#include "serial/port_open.h"
+#include "support/exit_chain.h"
+#include "support/format.h"
+#include "support/screen_writes.h"
+#include "support/sounds.h"
+#include "terminal/key_input.h"
+#include "terminal/output.h"
+#include "terminal/pause.h"
+#include "terminal/screen.h"
+
+namespace {
+void SetStatusTexts() {
+  if (SwitchPresent("/NOLABELS")) return;
+  StatusCallerText = " " + DoorInfo.CallerName + " ";
+  StatusTitleText = " KVSCAN Door from Halvardson ";
+}
+
+void OpenPort() {
+  uint32_t speed = DoorInfo.DteLock ? static_cast<uint32_t>(DoorInfo.BaudRate) : DoorInfo.MaxBaud;
+  OpenCallerPort(CallerPort(), speed, 8, 1, 'N');
+}
+
+void WriteBanner() {
+  CommPort port = CallerPort();
+  WriteBoth(port, "\r\n");
+  WriteBoth(port, "KVSCAN - Kestovar Message Base Scan Utility - Version 1.2\r\n");
+  WriteBoth(port, "by Arne Halvardson, Driftwood Lantern BBS (555) 362-0148\r\n");
+}
+
+void DecideForceScan() {
+  ForceScan = SwitchPresent("/FORCE");
+  if (SwitchPresent("/FORCEONCE") && !(CallerDate() == DateStamp())) ForceScan = true;
+}
+
+void AskSelection() {
+  CommPort port = CallerPort();
+  WriteBoth(port, "\r\nYou can scan for messages sent to you...");
+  WriteBoth(port, "\r\n\r\n");
+  WriteBoth(port, "   <A>  Scan All Message Conferences\r\n");
+  WriteBoth(port, "   <Q>  Scan " + IntToDecimal(QueuedCount) + " Queued Conferences" + "\r\n");
+  WriteBoth(port, "   <S>  Skip Message Scan and continue...\r\n\r\n");
+  WriteBoth(port, "MESSAGE SCAN SELECTION [A Q S] ");
+  ScanSelection = AskKey(port, "AQS", ' ');
+  WriteBoth(port, Text() + ScanSelection + "\r\n\r\n");
+  if (ScanSelection == 'S') EndRun();
+}
+
+void ScanConferences() {
+  for (uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
+    if (!HasAccess(conference)) continue;
+    if (ScanSelection == 'A' || IsQueued(CallerRecord, conference))
+      ScanConference(static_cast<uint8_t>(conference));
+    else
+      CountConference(static_cast<uint8_t>(conference));
+  }
+}
+
+void ClearProgressLine() {
+  CommPort port = CallerPort();
+  WriteBoth(port, "\r");
+  WriteBoth(port, RepeatChar(CursorColumn(), ' '));
+  WriteBoth(port, "\r");
+}
+}  // namespace
+
+void RunScan() {
+  SaveScreen(1);
+  ClearRunState();
+  LoadSystemFiles(DoorInfo.SystemDir);
+  if (!SystemFilesLoaded) {
+    AlertSiren();
+    WriteLocalLine("Unable to load Kestovar System Files...");
+    EndRun();
+  }
+  SetStatusTexts();
+  SystemPath = DoorInfo.SystemDir;
+  OpenPort();
+  WriteBanner();
+  LoadConferenceTable();
+  LoadCallerRecord();
+  DecideForceScan();
+  if (!ForceScan) AskSelection();
+  CallerKey = NameKey(DoorInfo.CallerName);
+  ScanConferences();
+  ClearProgressLine();
+  WriteStatistics();
+  LinesShown = 14;
+  if (WriteMailLists() && LinesShown != 0) PauseMore();
+  FlushInput(CallerPort());
+  EndRun();
+}
+
+void EndRun() {
+  CommPort port = CallerPort();
+  if (port != 0) {
+    RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
+    ComCloseKeepLine(port);
+  }
+  EndProgram(0);
+}

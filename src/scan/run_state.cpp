@@ -1,0 +1,17 @@
+#include "scan/run_state.h"
+
+#include "scan/conference_scan.h"
+
+ScanTotalsRecord ScanTotals;
+ConferenceMarksRecord ConferenceMarks;
+char ScanSelection = 'A';
+bool ForceScan = false;
+uint32_t CallerKey = 0;
+
+void ClearRunState() {
+  ScanTotals = ScanTotalsRecord{};
+  ConferenceMarks = ConferenceMarksRecord{};
+  ScanSelection = 'A';
+  ForceScan = false;
+  RestartProgressLabel();
+}
