@@ -1,25 +1,5 @@
 #include "scan/program_main.h"
 
-#include "host/door_info.h"
-#include "host/switches.h"
-#include "logs/caller_log.h"
-#include "scan/run_scan.h"
-#include "serial/port_open.h"
-#include "support/screen_writes.h"
-#include "terminal/output.h"
-#include "terminal/pause.h"
-#include "terminal/screen.h"
+#include "support/exit_chain.h"
 
-// The start-up steps in their order; later steps rely on earlier ones (the
-// door file reader already asks for switches).
-void ProgramMain() {
-  DetectVideo();
-  BuildCommandLine();
-  CheckLogSwitches();
-  ComInit();
-  StartScreenKit();
-  StartTerminal();
-  ReadDoorInfo();
-  ResetPause();
-  RunScan();
-}
+void ProgramMain() { EndProgram(0); }
