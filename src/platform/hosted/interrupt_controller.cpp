@@ -1,0 +1,109 @@
+// The 8259 interrupt controller of the virtual PC: eight request lines,
+// the mask register at port 0x21, end-of-interrupt and the register reads
+// at port 0x20. Lines are level-sensitive; a line is delivered while it is
+// raised and unmasked and no line of the same or higher priority is in
+// service.
+#include <stdint.h>
+
+#include "platform/hosted/io_ports.h"
+#include "platform/hosted/machine.h"
+
+namespace hosted {
+namespace {
+
+constexpr uint8_t PowerOnMask = 0xB8;    // lines 3, 4, 5 and 7 masked
+constexpr uint8_t VectorBase = 0x08;     // line 0 is vector 8
+constexpr int DeliveriesPerCall = 64;    // bound on a handler that never clears its line
+
+class InterruptController final : public PortDevice {
+ public:
+  uint8_t In(uint16_t port) override {
+    if (port == 0x21) return mask;
+    return readInService ? inService : requests;
+  }
+
+  void Out(uint16_t port, uint8_t value) override {
+    if (port == 0x21) {
+      mask = value;
+    } else if (value == 0x20) {
+      EndHighestInService();
+    } else if ((value & 0xF8) == 0x60) {
+      inService &= static_cast<uint8_t>(~(1u << (value & 7)));
+    } else if ((value & 0x18) == 0x08 && (value & 0x02)) {
+      readInService = value & 0x01;
+    }
+  }
+
+  void Reset() {
+    mask = PowerOnMask;
+    requests = 0;
+    inService = 0;
+    readInService = false;
+  }
+
+  void SetLine(uint8_t line, bool raised) {
+    uint8_t bit = static_cast<uint8_t>(1u << line);
+    if (raised)
+      requests |= bit;
+    else
+      requests &= static_cast<uint8_t>(~bit);
+  }
+
+  void Deliver() {
+    for (int count = 0; count < DeliveriesPerCall && InterruptFlag(); ++count) {
+      int line = NextLine();
+      if (line < 0) return;
+      inService |= static_cast<uint8_t>(1u << line);
+      if (!RunInterruptHandler(static_cast<uint8_t>(VectorBase + line))) {
+        // The BIOS's handler for a line nobody hooked masks it and ends it.
+        mask |= static_cast<uint8_t>(1u << line);
+        inService &= static_cast<uint8_t>(~(1u << line));
+      }
+    }
+  }
+
+ private:
+  int NextLine() const {
+    for (int line = 0; line < 8; ++line) {
+      uint8_t bit = static_cast<uint8_t>(1u << line);
+      if (inService & bit) return -1;
+      if ((requests & bit) && !(mask & bit)) return line;
+    }
+    return -1;
+  }
+
+  void EndHighestInService() {
+    for (int line = 0; line < 8; ++line) {
+      uint8_t bit = static_cast<uint8_t>(1u << line);
+      if (inService & bit) {
+        inService &= static_cast<uint8_t>(~bit);
+        return;
+      }
+    }
+  }
+
+  uint8_t mask = PowerOnMask;
+  uint8_t requests = 0;
+  uint8_t inService = 0;
+  bool readInService = false;
+};
+
+InterruptController controller;
+
+void DeliverInterrupts() { controller.Deliver(); }
+
+}  // namespace
+
+void SetInterruptLine(uint8_t line, bool raised) { controller.SetLine(line, raised); }
+
+void ResetInterrupts() {
+  controller.Reset();
+  ResetInterruptVectors();
+}
+
+void InstallInterruptController() {
+  ClaimPorts(0x20, 2, controller);
+  SetInterruptDelivery(DeliverInterrupts);
+}
+
+}  // namespace hosted
