@@ -1,11 +1,14 @@
 #include "support/fake_platform.h"
 
+#include "platform/hosted/keyboard.h"
 #include "platform/hosted/process_state.h"
 #include "support/exit_chain.h"
 
 namespace testing_support {
 namespace {
 [[noreturn]] void ThrowProgramEnded(uint8_t exitCode) { throw ProgramEnded{exitCode}; }
+// Console bytes after the fixture has gone; tests never draw on a terminal.
+std::string unwatchedConsole;
 }  // namespace
 
 VirtualTime::VirtualTime(int year, int month, int day, int hours, int minutes, int seconds) {
@@ -47,14 +50,37 @@ FakePlatform::FakePlatform() : clock(2026, 12, 22, 10, 0, 0) {
   hosted::UseTimeBase(&clock);
   hosted::SetEndHandler(ThrowProgramEnded);
   hosted::RecordedTones().clear();
+  hosted::CaptureConsole(&consoleBytes);
+  hosted::UseTypedKeysOnly();
   ClearExitChain();
 }
 
 FakePlatform::~FakePlatform() {
   hosted::UseTimeBase(nullptr);
   hosted::SetEndHandler(nullptr);
+  hosted::CaptureConsole(&unwatchedConsole);
+  hosted::UseTypedKeysOnly();
   ClearExitChain();
 }
+
+std::string FakePlatform::RowText(int row) {
+  std::string text;
+  for (int column = 1; column <= hosted::ScreenColumns; ++column) text += static_cast<char>(CharAt(column, row));
+  return text;
+}
+
+void FakePlatform::SetCursor(int column, int row) {
+  Screen().cursorColumn = column - 1;
+  Screen().cursorRow = row - 1;
+}
+
+void FakePlatform::TypeKey(uint8_t character, uint8_t scan) { hosted::TypeKey(hosted::KeyPair{character, scan}); }
+
+void FakePlatform::TypeKeys(const std::string& characters) {
+  for (char c : characters) TypeKey(static_cast<uint8_t>(c), 0);
+}
+
+int FakePlatform::KeysWaiting() { return hosted::KeysWaiting(); }
 
 void FakePlatform::SetCommandTail(const std::string& tail) {
   hosted::Process().commandTail = tail.substr(0, 127);

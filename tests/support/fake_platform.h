@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/hosted/clock.h"
+#include "platform/hosted/local_screen.h"
 #include "platform/hosted/speaker.h"
 
 namespace testing_support {
@@ -37,7 +38,9 @@ class VirtualTime final : public hosted::TimeBase {
 };
 
 // One per test: installs the virtual clock and the throwing process end,
-// clears the recorded tones, and puts everything back when it goes.
+// clears the recorded tones, starts a blank local screen whose console bytes
+// are captured, gives the keyboard only the keys the test types, and puts
+// everything back when it goes.
 class FakePlatform {
  public:
   FakePlatform();
@@ -52,12 +55,32 @@ class FakePlatform {
   void SetCommandTail(const std::string& tail);
   void SetEnvironment(const std::vector<std::string>& entries);
 
+  // Every byte of console output (ConsoleWrite and StandardOutputWrite),
+  // in order.
+  std::string& ConsoleBytes() { return consoleBytes; }
+
+  // The local screen's cells and cursor; columns and rows from 1.
+  hosted::ScreenState& Screen() { return hosted::LocalScreen(); }
+  uint8_t CharAt(int column, int row) { return Screen().cells[row - 1][column - 1].character; }
+  uint8_t AttributeAt(int column, int row) { return Screen().cells[row - 1][column - 1].attribute; }
+  std::string RowText(int row);  // the 80 characters of a row
+  int CursorColumn() { return Screen().cursorColumn + 1; }
+  int CursorRow() { return Screen().cursorRow + 1; }
+  void SetCursor(int column, int row);
+
+  // Keys at the local keyboard: a BIOS pair, or each character of a text
+  // as an ordinary key.
+  void TypeKey(uint8_t character, uint8_t scan);
+  void TypeKeys(const std::string& characters);
+  int KeysWaiting();
+
   // Runs `body`; the exit code when it ended the program, nothing when it
   // returned.
   static std::optional<int> RunUntilEnd(const std::function<void()>& body);
 
  private:
   VirtualTime clock;
+  std::string consoleBytes;
 };
 
 }  // namespace testing_support

@@ -1,23 +1,19 @@
-// The local console: characters go to standard output as they come.
+// The local console: the "CON" device and standard output are both the
+// BIOS teletype on the local screen.
 #include "platform/console.h"
 
-#include <unistd.h>
-
+#include "platform/hosted/local_screen.h"
 #include "platform/hosted/machine.h"
 
-namespace {
-void WriteByte(char c) { (void)!write(STDOUT_FILENO, &c, 1); }
-}  // namespace
-
-void ConsoleOpen() {}
-void ConsoleClose() {}
+void ConsoleOpen() { hosted::PlatformCall(); }
+void ConsoleClose() { hosted::PlatformCall(); }
 
 void ConsoleWrite(char c) {
   hosted::PlatformCall();
-  WriteByte(c);
+  hosted::TeletypeWrite(static_cast<uint8_t>(c));
 }
 
 void StandardOutputWrite(char c) {
   hosted::PlatformCall();
-  WriteByte(c);
+  hosted::TeletypeWrite(static_cast<uint8_t>(c));
 }

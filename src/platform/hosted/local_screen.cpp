@@ -1,0 +1,151 @@
+#include "platform/hosted/local_screen.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/hosted/idle.h"
+#include "platform/hosted/local_console.h"
+#include "platform/hosted/machine.h"
+#include "platform/hosted/process_state.h"
+#include "platform/hosted/terminal_display.h"
+
+namespace hosted {
+namespace {
+
+enum class Shown { NotStarted, Bytes, Terminal, Captured };
+
+ScreenState screen;
+Shown shown = Shown::NotStarted;
+std::string* capture = nullptr;
+bool attached = false;
+
+// Draws the changed cells at the next platform call, so a run of console
+// characters costs one update of the terminal.
+class ScreenDevice final : public Device {
+ public:
+  void Advance() override {
+    if (changed && shown == Shown::Terminal) DrawChangedCells(screen);
+    changed = false;
+  }
+  bool changed = false;
+};
+ScreenDevice device;
+
+void Blank() {
+  for (auto& row : screen.cells)
+    for (auto& cell : row) cell = ScreenCell{' ', PlainAttribute};
+  screen.cursorColumn = 0;
+  screen.cursorRow = 0;
+}
+
+void Changed() {
+  device.changed = true;
+  NoteActivity();
+}
+
+void WriteDump() {
+  const char* file = getenv("KVSCAN_SCREEN_DUMP");
+  if (!file || !*file) return;
+  int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  static_assert(sizeof(screen.cells) == ScreenColumns * ScreenRows * 2);
+  (void)!write(fd, screen.cells, sizeof(screen.cells));
+  close(fd);
+}
+
+void FinishScreen() {
+  if (shown == Shown::Terminal) {
+    DrawChangedCells(screen);
+    EndTerminalDisplay();
+  }
+  WriteDump();
+}
+
+void Start() {
+  Blank();
+  if (!attached) {
+    AttachDevice(device);
+    AddEndStep(FinishScreen);
+  }
+  attached = true;
+  if (capture) {
+    shown = Shown::Captured;
+    return;
+  }
+  int output = LocalConsoleDescriptors().output;
+  shown = output >= 0 && isatty(output) && StartTerminalDisplay() ? Shown::Terminal : Shown::Bytes;
+}
+
+void ScrollUp() {
+  uint8_t attribute = screen.cells[screen.cursorRow][screen.cursorColumn].attribute;
+  for (int row = 1; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      screen.cells[row - 1][column] = screen.cells[row][column];
+  for (auto& cell : screen.cells[ScreenRows - 1]) cell = ScreenCell{' ', attribute};
+}
+
+void LineFeed() {
+  if (screen.cursorRow == ScreenRows - 1)
+    ScrollUp();
+  else
+    ++screen.cursorRow;
+}
+
+void ShowByte(uint8_t character) {
+  if (shown == Shown::Captured) {
+    capture->push_back(static_cast<char>(character));
+  } else if (shown == Shown::Bytes) {
+    int output = LocalConsoleDescriptors().output;
+    if (output >= 0) (void)!write(output, &character, 1);
+  } else if (character == 7) {
+    RingTerminalBell();
+  }
+}
+
+}  // namespace
+
+ScreenState& LocalScreen() {
+  if (shown == Shown::NotStarted) Start();
+  return screen;
+}
+
+void TeletypeWrite(uint8_t character) {
+  LocalScreen();
+  ShowByte(character);
+  switch (character) {
+    case 7:
+      return;
+    case 8:
+      if (screen.cursorColumn > 0) --screen.cursorColumn;
+      break;
+    case 10:
+      LineFeed();
+      break;
+    case 13:
+      screen.cursorColumn = 0;
+      break;
+    default:
+      screen.cells[screen.cursorRow][screen.cursorColumn].character = character;
+      if (++screen.cursorColumn == ScreenColumns) {
+        screen.cursorColumn = 0;
+        LineFeed();
+      }
+  }
+  Changed();
+}
+
+void WriteScreenCell(int column, int row, ScreenCell cell) {
+  ScreenCell& target = LocalScreen().cells[row][column];
+  if (target == cell) return;
+  target = cell;
+  Changed();
+}
+
+void CaptureConsole(std::string* target) {
+  capture = target;
+  shown = Shown::NotStarted;
+  if (capture) Start();
+}
+
+}  // namespace hosted

@@ -1,0 +1,43 @@
+// The local screen of the virtual PC: 80 x 25 text cells and a cursor, the
+// layout of text video memory. Console output is a teletype on it; direct
+// cell writes change cells without moving the cursor. Where the cells are
+// shown (a terminal drawn with ncursesw, or nothing but the console's bytes
+// on standard output) is decided when the screen is first used.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+namespace hosted {
+
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+constexpr uint8_t PlainAttribute = 0x07;
+
+struct ScreenCell {
+  uint8_t character;
+  uint8_t attribute;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+// Columns and rows count from 0 here.
+struct ScreenState {
+  ScreenCell cells[ScreenRows][ScreenColumns];
+  int cursorColumn;
+  int cursorRow;
+};
+
+// The visible screen; the first use starts the display.
+ScreenState& LocalScreen();
+
+// One byte of console output, as the BIOS teletype shows it.
+void TeletypeWrite(uint8_t character);
+
+// Stores one cell; the cursor stays where it is.
+void WriteScreenCell(int column, int row, ScreenCell cell);
+
+// Tests: console bytes are appended to `capture` instead of going anywhere,
+// nothing is drawn and the screen starts blank with the cursor at the top.
+void CaptureConsole(std::string* capture);
+
+}  // namespace hosted

@@ -1,0 +1,170 @@
+#include "platform/hosted/terminal_display.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <string.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/hosted/code_page.h"
+#include "platform/hosted/local_console.h"
+#include "platform/hosted/terminal_keys.h"
+
+namespace hosted {
+namespace {
+
+SCREEN* terminal = nullptr;
+FILE* terminalOutput = nullptr;
+FILE* terminalInput = nullptr;
+ScreenCell drawn[ScreenRows][ScreenColumns];
+bool drawnValid = false;
+bool sixteenColours = false;
+
+// ncursesw always switches to the terminal's alternate screen; the output
+// stream drops the two switching sequences so the normal screen is used.
+struct OutputFilter {
+  int descriptor;
+  std::string enterAlternate;
+  std::string leaveAlternate;
+};
+OutputFilter filter;
+
+void DropSequence(std::string& bytes, const std::string& sequence) {
+  if (sequence.empty()) return;
+  for (size_t at = bytes.find(sequence); at != std::string::npos; at = bytes.find(sequence, at))
+    bytes.erase(at, sequence.size());
+}
+
+ssize_t FilteredWrite(void* cookie, const char* buffer, size_t size) {
+  auto* target = static_cast<OutputFilter*>(cookie);
+  std::string bytes(buffer, size);
+  DropSequence(bytes, target->enterAlternate);
+  DropSequence(bytes, target->leaveAlternate);
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t written = write(target->descriptor, bytes.data() + done, bytes.size() - done);
+    if (written <= 0) break;
+    done += static_cast<size_t>(written);
+  }
+  return static_cast<ssize_t>(size);
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  return (value && value != reinterpret_cast<char*>(-1)) ? value : "";
+}
+
+bool LearnAlternateScreenSequences(int descriptor) {
+  int status = 0;
+  if (setupterm(nullptr, descriptor, &status) != OK) return false;
+  filter.enterAlternate = Capability("smcup");
+  filter.leaveAlternate = Capability("rmcup");
+  del_curterm(cur_term);
+  return true;
+}
+
+void UseUtf8Locale() {
+  setlocale(LC_CTYPE, "");
+  if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The PC's colour numbers in the terminal's order.
+constexpr short TerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Attribute 07h is the terminal's own colours; others get a colour pair
+// made on first use.
+void ColoursOf(uint8_t attribute, short& pair, attr_t& extra) {
+  pair = 0;
+  extra = A_NORMAL;
+  if (attribute == PlainAttribute || !has_colors()) return;
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  bool bright = foreground >= 8;
+  if (bright && !sixteenColours) extra = A_BOLD;
+  short fg = static_cast<short>(TerminalColour[foreground & 7] + (bright && sixteenColours ? 8 : 0));
+  pair = static_cast<short>(1 + background * 16 + foreground);
+  if (pair >= COLOR_PAIRS) {
+    pair = 0;
+    return;
+  }
+  short oldFg, oldBg;
+  pair_content(pair, &oldFg, &oldBg);
+  if (oldFg != fg || oldBg != TerminalColour[background]) init_pair(pair, fg, TerminalColour[background]);
+}
+
+void DrawCell(int column, int row, ScreenCell cell) {
+  wchar_t glyph[2] = {static_cast<wchar_t>(CodePageToUnicode(cell.character)), L'\0'};
+  short pair;
+  attr_t extra;
+  ColoursOf(cell.attribute, pair, extra);
+  cchar_t shown;
+  setcchar(&shown, glyph, extra, pair, nullptr);
+  mvadd_wch(row, column, &shown);
+}
+
+}  // namespace
+
+bool StartTerminalDisplay() {
+  ConsoleDescriptors console = LocalConsoleDescriptors();
+  UseUtf8Locale();
+  if (!LearnAlternateScreenSequences(console.output)) return false;
+  filter.descriptor = console.output;
+  terminalOutput = fopencookie(&filter, "w", cookie_io_functions_t{nullptr, FilteredWrite, nullptr, nullptr});
+  int input = (console.input >= 0 && isatty(console.input)) ? console.input : console.output;
+  terminalInput = fdopen(dup(input), "r");
+  terminal = newterm(nullptr, terminalOutput, terminalInput);
+  if (!terminal) return false;
+  set_term(terminal);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  if (has_colors()) {
+    start_color();
+    sixteenColours = COLORS >= 16;
+  }
+  DefineModifiedFunctionKeys();
+  drawnValid = false;
+  return true;
+}
+
+bool TerminalDisplayActive() { return terminal != nullptr; }
+
+void DrawChangedCells(const ScreenState& screen) {
+  if (!terminal) return;
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const ScreenCell& cell = screen.cells[row][column];
+      if (drawnValid && drawn[row][column] == cell) continue;
+      DrawCell(column, row, cell);
+      drawn[row][column] = cell;
+    }
+  }
+  drawnValid = true;
+  move(screen.cursorRow, screen.cursorColumn);
+  refresh();
+}
+
+void RedrawEverything() { drawnValid = false; }
+
+void RingTerminalBell() {
+  if (terminal) beep();
+}
+
+void EndTerminalDisplay() {
+  if (!terminal) return;
+  endwin();
+  fflush(terminalOutput);
+  delscreen(terminal);
+  terminal = nullptr;
+  fclose(terminalOutput);
+  fclose(terminalInput);
+}
+
+}  // namespace hosted
