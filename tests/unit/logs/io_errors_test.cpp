@@ -102,9 +102,8 @@ TEST_F(IoCheck, IoFailedIsTrueOnceAfterOneFailure) {
 TEST_F(IoCheck, IoCheckOrHaltAfterSuccessWritesNothingAndReturns) {
   IoErrorPending = true;
   SetIoResult(0);
-  ::testing::internal::CaptureStdout();
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { IoCheckOrHalt("Unable to create the file KVDOORS.DAT"); });
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_FALSE(ended.has_value());
   EXPECT_FALSE(IoErrorPending);
   EXPECT_TRUE(platform.Tones().empty());
@@ -112,9 +111,8 @@ TEST_F(IoCheck, IoCheckOrHaltAfterSuccessWritesNothingAndReturns) {
 
 TEST_F(IoCheck, IoCheckOrHaltReportsBeepsAndEndsWithCode1) {
   SetIoResult(5);
-  ::testing::internal::CaptureStdout();
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { IoCheckOrHalt("Unable to create the file KVDOORS.DAT"); });
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(platform.ConsoleBytes(),
             "\r\n"
             "Unable to create the file KVDOORS.DAT\r\n"
             "An unexpected I/O error has occurred\r\n"
