@@ -2,6 +2,7 @@
 // another without a wait: each sounds as long as setting a tone takes.
 #include "support/sounds.h"
 
+#include "platform/bios_keyboard.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
 #include "platform/timing.h"
@@ -50,4 +51,15 @@ void FrequencySweep(uint16_t low, uint16_t high) {
     SweepDown(low, high);
   }
   SpeakerOff();
+}
+
+// A waiting local key cuts the repeats short; the key stays to be read.
+void RepeatSweep(uint16_t low, uint16_t high, uint16_t pause, int16_t count, bool stopOnKey) {
+  if (count == 0) count = 1;
+  while (count > 0) {
+    FrequencySweep(low, high);
+    --count;
+    if (stopOnKey && BiosKeyWaiting()) return;
+    if (count > 0) WaitMilliseconds(pause);
+  }
 }

@@ -65,4 +65,38 @@ TEST(Sounds, AlertSirenIsSilencedOnlyByAnExactFirstParameter) {
   }
 }
 
+struct RepeatCase {
+  int16_t count;
+  size_t sweeps;
+  uint64_t milliseconds;  // the pauses between sweeps
+};
+
+TEST(Sounds, RepeatSweepPausesBetweenSweepsOnly) {
+  const size_t sweep = SweepTones(350, 352).size();
+  for (RepeatCase c : {RepeatCase{3, 3, 150}, {1, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {-32768, 0, 0}}) {
+    testing_support::FakePlatform platform;
+    RepeatSweep(350, 352, 75, c.count, true);
+    EXPECT_EQ(platform.Tones().size(), c.sweeps * sweep) << c.count;
+    EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), c.milliseconds) << c.count;
+  }
+}
+
+TEST(Sounds, RepeatSweepStopsAfterTheSweepWhenAKeyWaitsAndLeavesIt) {
+  testing_support::FakePlatform platform;
+  platform.TypeKeys("x");
+  RepeatSweep(350, 352, 75, 3, true);
+  EXPECT_EQ(platform.Tones(), SweepTones(350, 352));
+  EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 0u);
+  EXPECT_EQ(platform.KeysWaiting(), 1);
+}
+
+TEST(Sounds, RepeatSweepWithoutKeyStopIgnoresAWaitingKey) {
+  testing_support::FakePlatform platform;
+  platform.TypeKeys("x");
+  RepeatSweep(450, 550, 75, 3, false);
+  EXPECT_EQ(platform.Tones().size(), 3 * SweepTones(450, 550).size());
+  EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 150u);
+  EXPECT_EQ(platform.KeysWaiting(), 1);
+}
+
 }  // namespace
