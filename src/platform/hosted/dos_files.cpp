@@ -1,0 +1,186 @@
+// DOS file handles over POSIX descriptors, with the DOS open modes and
+// record locks honoured between processes (platform/hosted/file_sharing.h).
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/hosted/dos_errors.h"
+#include "platform/hosted/dos_handles.h"
+#include "platform/hosted/dos_names.h"
+#include "platform/hosted/file_sharing.h"
+#include "platform/hosted/machine.h"
+
+namespace {
+
+// Handles 0 to 4 are the standard devices under DOS; files start at 5.
+constexpr DosHandle FirstFileHandle = 5;
+constexpr int HandleCount = 40;
+
+struct OpenFile {
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+};
+
+OpenFile openFiles[HandleCount];
+
+OpenFile* Lookup(DosHandle handle) {
+  if (handle < FirstFileHandle || handle >= FirstFileHandle + HandleCount) return nullptr;
+  OpenFile& file = openFiles[handle - FirstFileHandle];
+  return file.fd >= 0 ? &file : nullptr;
+}
+
+int FreeSlot() {
+  for (int i = 0; i < HandleCount; ++i)
+    if (openFiles[i].fd < 0) return i;
+  return -1;
+}
+
+bool DecodeSharing(uint8_t sharing, hosted::ShareRequest& request) {
+  switch (sharing) {
+    case 0:  // compatibility
+    case 1:  // deny read and write
+      request.deniesReading = request.deniesWriting = true;
+      return true;
+    case 2:  // deny write
+      request.deniesWriting = true;
+      return true;
+    case 3:  // deny read
+      request.deniesReading = true;
+      return true;
+    case 4:  // deny none
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The sharing locks are read locks, so every descriptor can read: a
+// write-only open is made read/write underneath and refuses reads itself.
+// (A file that Linux lets this process write but not read cannot be opened.)
+int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
+  return open(path.c_str(), O_CLOEXEC | extraFlags | (request.writes ? O_RDWR : O_RDONLY), 0666);
+}
+
+// Opens the file and takes its sharing mode; the DOS result.
+uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
+                    DosHandle& handle) {
+  int slot = FreeSlot();
+  if (slot < 0) return hosted::DosTooManyOpenFiles;
+  std::string path;
+  if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+  int fd = OpenDescriptor(path, request, extraFlags);
+  if (fd < 0) return hosted::DosErrorFromErrno(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !hosted::AcquireShareMode(fd, request)) {
+    close(fd);
+    return hosted::DosAccessDenied;
+  }
+  openFiles[slot] = OpenFile{fd, request.reads, request.writes};
+  handle = static_cast<DosHandle>(FirstFileHandle + slot);
+  return 0;
+}
+
+// A transfer of `count` bytes at the current position: refused when the
+// handle lacks the access or another open holds part of the range locked.
+uint16_t CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
+  if (!file) return hosted::DosInvalidHandle;
+  if (!allowed) return hosted::DosAccessDenied;
+  off_t position = lseek(file->fd, 0, SEEK_CUR);
+  if (position < 0) return hosted::DosErrorFromErrno(errno);
+  return hosted::RangeLockedByOther(file->fd, position, count) ? hosted::DosAccessDenied : 0;
+}
+
+uint16_t Transfer(ssize_t result, uint16_t& done) {
+  if (result < 0) return hosted::DosErrorFromErrno(errno);
+  done = static_cast<uint16_t>(result);
+  return 0;
+}
+
+}  // namespace
+
+int hosted::HandleDescriptor(uint16_t handle) {
+  OpenFile* file = Lookup(handle);
+  return file ? file->fd : -1;
+}
+
+uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
+  hosted::PlatformCall();
+  uint8_t access = openMode & 0x07;
+  hosted::ShareRequest request{access != 1, access != 0, false, false};
+  if (access > 2 || (openMode & 0x88) || !DecodeSharing((openMode >> 4) & 0x07, request))
+    return hosted::DosInvalidAccessCode;
+  return OpenShared(name, request, 0, handle);
+}
+
+uint16_t DosCreateFile(const char* name, DosHandle& handle) {
+  hosted::PlatformCall();
+  // A created file is open in compatibility mode. The length is cut only
+  // once the sharing mode is held, so a file that another process has open
+  // is never emptied under it.
+  hosted::ShareRequest request{true, true, true, true};
+  uint16_t error = OpenShared(name, request, O_CREAT, handle);
+  if (error) return error;
+  if (ftruncate(hosted::HandleDescriptor(handle), 0) != 0) {
+    error = hosted::DosErrorFromErrno(errno);
+    DosCloseFile(handle);
+  }
+  return error;
+}
+
+uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  return Transfer(read(file->fd, buffer, count), done);
+}
+
+uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  std::string bytes(count, '\0');
+  if (uint16_t error = Transfer(read(file->fd, bytes.data(), count), done)) return error;
+  if (done) FarCopyFromNear(buffer, bytes.data(), done);
+  return 0;
+}
+
+uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
+  return Transfer(write(file->fd, buffer, count), done);
+}
+
+uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
+                            uint32_t& position) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return hosted::DosInvalidHandle;
+  if (origin > SeekFromEnd) return 1;
+  // From the start the distance is an unsigned 32-bit position, as in DOS.
+  off_t offset = origin == SeekFromStart ? static_cast<off_t>(static_cast<uint32_t>(distance))
+                                         : static_cast<off_t>(distance);
+  int whence = origin == SeekFromStart ? SEEK_SET : origin == SeekFromCurrent ? SEEK_CUR : SEEK_END;
+  off_t moved = lseek(file->fd, offset, whence);
+  if (moved < 0) return hosted::DosErrorFromErrno(errno);
+  position = static_cast<uint32_t>(moved);
+  return 0;
+}
+
+uint16_t DosCloseFile(DosHandle handle) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return hosted::DosInvalidHandle;
+  int fd = file->fd;
+  *file = OpenFile{};
+  return close(fd) == 0 ? 0 : hosted::DosErrorFromErrno(errno);
+}

@@ -1,0 +1,156 @@
+#include "platform/hosted/dos_names.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/hosted/dos_errors.h"
+
+namespace hosted {
+namespace {
+
+std::string MappedRoot(char letter) {
+  const char name[] = {'K', 'V', 'S', 'C', 'A', 'N', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '\0'};
+  const char* value = getenv(name);
+  if (!value || !*value) return {};
+  char* real = realpath(value, nullptr);
+  if (!real) return value;
+  std::string root = real;
+  free(real);
+  return root;
+}
+
+char ImplicitDrive() {
+  for (char letter = 'C'; letter <= 'Z'; ++letter)
+    if (MappedRoot(letter).empty()) return letter;
+  return 'C';
+}
+
+std::string WorkingDirectory() {
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return "/";
+  std::string path = cwd;
+  free(cwd);
+  return path;
+}
+
+// The part of `path` below `root`, or false when `path` is not inside it.
+bool Below(const std::string& root, const std::string& path, std::string& inside) {
+  if (root == "/") {
+    inside = path.substr(1);
+    return true;
+  }
+  if (path.compare(0, root.size(), root) != 0) return false;
+  if (path.size() == root.size()) {
+    inside.clear();
+    return true;
+  }
+  if (path[root.size()] != '/') return false;
+  inside = path.substr(root.size() + 1);
+  return true;
+}
+
+std::vector<std::string> Components(const char* name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char* c = name;; ++c) {
+    if (*c == '\\' || *c == '/' || *c == '\0') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+      if (*c == '\0') break;
+    } else {
+      part += *c;
+    }
+  }
+  return parts;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `directory` that matches `component` without regard to case.
+bool MatchIgnoringCase(const std::string& directory, const std::string& component,
+                       std::string& match) {
+  DIR* listing = opendir(directory.c_str());
+  if (!listing) return false;
+  bool found = false;
+  while (dirent* entry = readdir(listing)) {
+    if (strcasecmp(entry->d_name, component.c_str()) == 0) {
+      match = entry->d_name;
+      found = true;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+std::string Join(const std::string& directory, const std::string& component) {
+  return directory == "/" ? "/" + component : directory + "/" + component;
+}
+
+}  // namespace
+
+std::string DriveRoot(char letter) {
+  std::string root = MappedRoot(letter);
+  if (root.empty() && letter == ImplicitDrive()) return "/";
+  return root;
+}
+
+CurrentDirectory CurrentDriveAndDirectory() {
+  std::string cwd = WorkingDirectory();
+  CurrentDirectory best{ImplicitDrive(), "/", {}};
+  Below("/", cwd, best.inside);
+  size_t bestDepth = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = MappedRoot(letter);
+    std::string inside;
+    if (root.empty() || !Below(root, cwd, inside) || root.size() < bestDepth) continue;
+    best = CurrentDirectory{letter, root, inside};
+    bestDepth = root.size();
+  }
+  for (char& c : best.inside)
+    if (c == '/') c = '\\';
+  return best;
+}
+
+uint16_t ResolveDosName(const char* name, std::string& path) {
+  CurrentDirectory current = CurrentDriveAndDirectory();
+  const char* rest = name;
+  std::string root = current.root;
+  bool onCurrentDrive = true;
+  if (name[0] && name[1] == ':') {
+    char letter = static_cast<char>(name[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z') return DosPathNotFound;
+    onCurrentDrive = letter == current.drive;
+    if (!onCurrentDrive) root = DriveRoot(letter);
+    if (root.empty()) return DosPathNotFound;
+    rest = name + 2;
+  }
+  bool fromRoot = *rest == '\\' || *rest == '/' || !onCurrentDrive;
+  path = fromRoot ? root : WorkingDirectory();
+  std::vector<std::string> parts = Components(rest);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      if (path.size() <= root.size()) return DosPathNotFound;
+      path.erase(path.find_last_of('/') == 0 ? 1 : path.find_last_of('/'));
+      continue;
+    }
+    std::string candidate = Join(path, part);
+    std::string match;
+    if (!Exists(candidate) && MatchIgnoringCase(path, part, match)) candidate = Join(path, match);
+    else if (!Exists(candidate) && i + 1 < parts.size()) return DosPathNotFound;
+    path = candidate;
+  }
+  return 0;
+}
+
+}  // namespace hosted

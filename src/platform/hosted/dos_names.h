@@ -1,0 +1,42 @@
+// DOS names on the Linux file system.
+//
+// A drive letter X: stands for the directory named by KVSCAN_DRIVE_X (either
+// case of the letter in the name). Backslashes and slashes both separate
+// components. A name without a drive is relative to the process's current
+// directory; one that begins with a backslash starts at the root of the
+// current drive; on any other drive a name starts at the drive's root (only
+// the current drive has a current directory). A component that does not exist as written is matched
+// without regard to case, as DOS names are; a last component found nowhere
+// stays as written, so that a new file gets the name as the program wrote it.
+// A drive with no mapping does not exist.
+//
+// The current drive is the mapped drive whose directory holds the process's
+// current directory (the deepest one when several do). When none does, the
+// current drive is the first of C: to Z: without a mapping of its own, and it
+// stands for the Linux root "/": the directory it reports then names the same
+// files when the program opens them again.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+namespace hosted {
+
+// DOS error 3 (path not found) for an unmapped drive or a missing directory
+// on the way; otherwise 0 and the Linux path in `path`.
+uint16_t ResolveDosName(const char* name, std::string& path);
+
+struct CurrentDirectory {
+  char drive;          // 'A' to 'Z'
+  std::string root;    // the drive's Linux directory
+  std::string inside;  // the current directory below the root, components
+                       // separated by backslashes, empty at the root
+};
+
+CurrentDirectory CurrentDriveAndDirectory();
+
+// The Linux directory of drive `letter` ('A' to 'Z'), or empty when the
+// drive does not exist.
+std::string DriveRoot(char letter);
+
+}  // namespace hosted

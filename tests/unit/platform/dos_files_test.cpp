@@ -1,0 +1,229 @@
+// DOS files on Linux: names, drives, errors, sharing between processes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/dos_system.h"
+#include "support/temp_tree.h"
+#include "unit/share/holding_process.h"
+
+using testing_support::HoldingProcess;
+using testing_support::TempTree;
+
+namespace {
+
+// Opens `name`, reads it whole and closes it; the DOS result of the open.
+uint16_t ReadWhole(const char* name, std::string& contents, uint8_t mode = 0x40) {
+  DosHandle handle;
+  if (uint16_t error = DosOpenFile(name, mode, handle)) return error;
+  char buffer[256];
+  uint16_t done = 0;
+  contents.clear();
+  while (DosReadFile(handle, buffer, sizeof buffer, done) == 0 && done) contents.append(buffer, done);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+  return 0;
+}
+
+class DosFiles : public ::testing::Test {
+ protected:
+  TempTree tree;
+};
+
+TEST_F(DosFiles, DriveLettersBackslashesAndCaseFindTheFiles) {
+  tree.Write("c/kv/data/kvsystem.dat", "system");
+  tree.Write("c/kv/Other.Txt", "other");
+  tree.MapDrive('C', "c");
+  tree.EnterDirectory("c/kv");
+  std::string contents;
+  EXPECT_EQ(ReadWhole("C:\\KV\\DATA\\KVSYSTEM.DAT", contents), 0);
+  EXPECT_EQ(contents, "system");
+  EXPECT_EQ(ReadWhole("c:\\kv\\other.txt", contents), 0);
+  EXPECT_EQ(contents, "other");
+  EXPECT_EQ(ReadWhole("DATA\\KVSYSTEM.DAT", contents), 0);
+  EXPECT_EQ(ReadWhole("\\KV\\DATA\\..\\OTHER.TXT", contents), 0);
+  EXPECT_EQ(contents, "other");
+}
+
+TEST_F(DosFiles, MissingFilesDirectoriesAndDrivesGiveTheDosCodes) {
+  tree.MapDrive('C', "c");
+  tree.EnterDirectory("c");
+  std::string contents;
+  EXPECT_EQ(ReadWhole("C:\\NOFILE.DAT", contents), 2);
+  EXPECT_EQ(ReadWhole("C:\\NODIR\\FILE.DAT", contents), 3);
+  EXPECT_EQ(ReadWhole("Q:\\FILE.DAT", contents), 3);
+  DosHandle handle;
+  EXPECT_EQ(DosCreateFile("Q:\\FILE.DAT", handle), 3);
+  EXPECT_EQ(DosOpenFile("C:\\", 0x40, handle), 5);
+  EXPECT_EQ(DosCloseFile(77), 6);
+  char directory[64];
+  EXPECT_EQ(DosCurrentDirectory(16, directory), 15);
+}
+
+TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {
+  tree.MapDrive('D', "d");
+  tree.Write("d/old.txt", "old contents");
+  DosHandle handle;
+  ASSERT_EQ(DosCreateFile("D:\\NewFile.Txt", handle), 0);
+  uint16_t done;
+  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), 0);
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(tree.Read("d/NewFile.Txt"), "abc");
+  ASSERT_EQ(DosCreateFile("D:\\OLD.TXT", handle), 0);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(tree.Read("d/old.txt"), "");
+}
+
+TEST_F(DosFiles, PositionMovesFromStartCurrentAndEnd) {
+  tree.MapDrive('C', "c");
+  tree.Write("c/f.dat", "0123456789");
+  DosHandle handle;
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x42, handle), 0);
+  uint32_t position = 0;
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, -3, position), 0);
+  EXPECT_EQ(position, 7u);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -5, position), 0);
+  EXPECT_EQ(position, 2u);
+  char c;
+  uint16_t done;
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(c, '2');
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromStart, 9, position), 0);
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(c, '9');
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+}
+
+TEST_F(DosFiles, AccessOfTheHandleIsEnforced) {
+  tree.MapDrive('C', "c");
+  tree.Write("c/f.dat", "data");
+  DosHandle reading, writing;
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x40, reading), 0);
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x41, writing), 0);
+  char c = 'x';
+  uint16_t done;
+  EXPECT_EQ(DosWriteFile(reading, &c, 1, done), 5);
+  EXPECT_EQ(DosReadFile(writing, &c, 1, done), 5);
+  EXPECT_EQ(DosCloseFile(reading), 0);
+  EXPECT_EQ(DosCloseFile(writing), 0);
+  DosHandle handle;
+  EXPECT_EQ(DosOpenFile("C:\\F.DAT", 0x03, handle), 12);
+}
+
+TEST_F(DosFiles, CurrentDirectoryIsReportedOnTheDriveThatHoldsIt) {
+  tree.MapDrive('C', "c");
+  tree.MapDrive('E', "c/bbs/deep");
+  tree.EnterDirectory("c/bbs");
+  char directory[64];
+  EXPECT_EQ(DosCurrentDrive(), 2);
+  ASSERT_EQ(DosCurrentDirectory(2, directory), 0);
+  EXPECT_STREQ(directory, "bbs");
+  ASSERT_EQ(DosCurrentDirectory(4, directory), 0);
+  EXPECT_STREQ(directory, "");
+  tree.EnterDirectory("c/bbs/deep/node1");
+  EXPECT_EQ(DosCurrentDrive(), 4);
+  ASSERT_EQ(DosCurrentDirectory(4, directory), 0);
+  EXPECT_STREQ(directory, "node1");
+}
+
+TEST_F(DosFiles, WithoutAMappedDriveTheRootIsTheFirstFreeDrive) {
+  tree.MapDrive('C', "c");
+  tree.Write("elsewhere/file.txt", "x");
+  tree.EnterDirectory("elsewhere");
+  EXPECT_EQ(DosCurrentDrive(), 3);
+  char directory[64];
+  ASSERT_EQ(DosCurrentDirectory(3, directory), 0);
+  std::string path = std::string("D:\\") + directory + "\\FILE.TXT";
+  std::string contents;
+  EXPECT_EQ(ReadWhole(path.c_str(), contents), 0);
+  EXPECT_EQ(contents, "x");
+}
+
+TEST_F(DosFiles, DirectorySearchGivesThePackedStampOfOrdinaryFiles) {
+  tree.MapDrive('C', "c");
+  tree.Write("c/kvdoors.dat", "x");
+  tree.SetModified("c/kvdoors.dat", 3 * 3600 + 25 * 60 + 7);  // 2026-12-22 13:25:07
+  tree.EnterDirectory("c/sub");
+  tree.EnterDirectory("c");
+  uint32_t stamp = 0;
+  ASSERT_EQ(DosFindFirst("KVDOORS.DAT", 0x20, stamp), 0);
+  EXPECT_EQ(stamp >> 16, ((2026u - 1980) << 9) | (12u << 5) | 22u);
+  EXPECT_EQ(stamp & 0xFFFF, (13u << 11) | (25u << 5) | 3u);
+  EXPECT_EQ(DosFindFirst("SUB", 0x20, stamp), 2);
+  EXPECT_EQ(DosFindFirst("KVMAIN.DAT", 0x20, stamp), 2);
+  EXPECT_EQ(DosMajorVersion(), 5);
+}
+
+// Each row: the other process's open mode, this process's open mode, and
+// whether this open must be refused.
+struct SharingCase {
+  int heldMode;
+  uint8_t openMode;
+  bool refused;
+};
+
+TEST_F(DosFiles, OpenModesAreHonouredBetweenProcesses) {
+  const SharingCase cases[] = {
+      {0x40, 0x40, false},  // deny none, read + deny none, read
+      {0x42, 0x40, false},  // deny none, read/write + reading
+      {0x20, 0x40, false},  // deny write + reading
+      {0x20, 0x41, true},   // deny write + writing
+      {0x10, 0x40, true},   // deny read and write + reading
+      {0x30, 0x41, false},  // deny read + writing only
+      {0x30, 0x40, true},   // deny read + reading
+      {0x02, 0x40, true},   // compatibility mode excludes other processes
+      {0x41, 0x20, true},   // a writer holds it + deny write
+      {0x40, 0x20, false},  // a reader holds it + deny write
+      {0x40, 0x10, true},   // a reader holds it + deny read and write
+  };
+  tree.Write("f.dat", "data");
+  for (const SharingCase& row : cases) {
+    HoldingProcess other(tree.Path("f.dat"), row.heldMode);
+    ASSERT_EQ(other.Report(), "held");
+    tree.EnterDirectory("");
+    DosHandle handle;
+    uint16_t result = DosOpenFile("F.DAT", row.openMode, handle);
+    EXPECT_EQ(result, row.refused ? 5 : 0) << std::hex << row.heldMode << " then " << +row.openMode;
+    if (result == 0) {
+      HoldingProcess third(tree.Path("f.dat"), 0x10);
+      EXPECT_EQ(third.Report(), "refused 5") << "this open is seen by others";
+      DosCloseFile(handle);
+    }
+  }
+  HoldingProcess after(tree.Path("f.dat"), 0x10);
+  EXPECT_EQ(after.Report(), "held") << "every lock went with its open";
+}
+
+TEST_F(DosFiles, ACreateDoesNotEmptyAFileAnotherProcessHolds) {
+  tree.Write("log.txt", "kept");
+  HoldingProcess other(tree.Path("log.txt"), 0x42);
+  ASSERT_EQ(other.Report(), "held");
+  tree.EnterDirectory("");
+  DosHandle handle;
+  EXPECT_EQ(DosCreateFile("LOG.TXT", handle), 5);
+  EXPECT_EQ(tree.Read("log.txt"), "kept");
+}
+
+TEST_F(DosFiles, ALockedRecordCannotBeReadUntilItIsFreed) {
+  tree.Write("users.dat", std::string(512, 'u'));
+  tree.EnterDirectory("");
+  HoldingProcess other(tree.Path("users.dat"), 0x42, 256, 256);
+  ASSERT_EQ(other.Report(), "held");
+  DosHandle handle;
+  ASSERT_EQ(DosOpenFile("USERS.DAT", 0x40, handle), 0);
+  char record[256];
+  uint16_t done = 99;
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), 0) << "record 0 is free";
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), 5);
+  EXPECT_EQ(done, 0);
+  other.Release();
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), 0);
+  EXPECT_EQ(done, 256);
+  DosCloseFile(handle);
+}
+
+}  // namespace
