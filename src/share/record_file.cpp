@@ -1,0 +1,69 @@
+// Files of fixed-size records on DOS handles.
+#include "share/record_file.h"
+
+#include "share/shared_access.h"
+#include "support/exit_chain.h"
+
+namespace {
+
+// Any failure here is one that no caller handles.
+void Checked(uint16_t result) {
+  if (result) FatalIoError(result);
+}
+
+uint32_t Position(RecordFile& file, DosSeekOrigin origin, int32_t distance) {
+  uint32_t position = 0;
+  Checked(DosMoveFilePointer(file.handle, origin, distance, position));
+  return position;
+}
+
+uint32_t FileSize(RecordFile& file) {
+  uint32_t here = Position(file, SeekFromCurrent, 0);
+  uint32_t size = Position(file, SeekFromEnd, 0);
+  Position(file, SeekFromStart, static_cast<int32_t>(here));
+  return size;
+}
+
+}  // namespace
+
+void AssignRecordFile(RecordFile& file, const Text& name) {
+  file.name = name;
+  file.isOpen = false;
+}
+
+uint16_t OpenRecordFile(RecordFile& file, uint16_t recordSize) {
+  char name[Text::Capacity + 1];
+  file.name.CopyTerminated(name, sizeof name);
+  uint16_t result = DosOpenFile(name, OpenMode, file.handle);
+  file.isOpen = result == 0;
+  file.recordSize = recordSize;
+  return result;
+}
+
+uint16_t ReadRecord(RecordFile& file, void* record) {
+  uint16_t done = 0;
+  uint16_t result = DosReadFile(file.handle, record, file.recordSize, done);
+  if (result) return result;
+  return done == file.recordSize ? 0 : ReadPastEndResult;
+}
+
+uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords) {
+  uint16_t done = 0;
+  Checked(DosReadFileFar(file.handle, buffer, static_cast<uint16_t>(maxRecords * file.recordSize), done));
+  return static_cast<uint16_t>(done / file.recordSize);
+}
+
+uint32_t RecordCount(RecordFile& file) { return FileSize(file) / file.recordSize; }
+
+void SeekRecord(RecordFile& file, uint32_t record) {
+  Position(file, SeekFromStart, static_cast<int32_t>(record * file.recordSize));
+}
+
+bool AtEndOfFile(RecordFile& file) {
+  return Position(file, SeekFromCurrent, 0) >= FileSize(file);
+}
+
+void CloseRecordFile(RecordFile& file) {
+  file.isOpen = false;
+  Checked(DosCloseFile(file.handle));
+}

@@ -1,0 +1,134 @@
+// Shared text files: a text device over DOS handles with a one-character
+// transfer buffer, so every character goes to or comes from DOS at once.
+#include "share/shared_text.h"
+
+#include "share/io_result.h"
+#include "share/shared_access.h"
+#include "support/exit_chain.h"
+
+namespace {
+
+constexpr DosHandle NoHandle = 0xFFFF;
+constexpr char CtrlZ = 26;
+constexpr uint16_t TextBlockSize = 128;
+// The I/O result of a write that DOS accepted only in part (disk full).
+constexpr uint16_t DiskWriteError = 101;
+
+void Checked(uint16_t result) {
+  if (result) FatalIoError(result);
+}
+
+uint32_t MoveTo(DosHandle handle, DosSeekOrigin origin, int32_t distance) {
+  uint32_t position = 0;
+  Checked(DosMoveFilePointer(handle, origin, distance, position));
+  return position;
+}
+
+// Opens the existing file with the open mode of access kind `kind`.
+uint16_t OpenExisting(SharedText& file, uint8_t kind) {
+  SetShareMode(kind);
+  char name[Text::Capacity + 1];
+  file.name.CopyTerminated(name, sizeof name);
+  return DosOpenFile(name, OpenMode, file.handle);
+}
+
+uint16_t CreateHandle(SharedText& file) {
+  char name[Text::Capacity + 1];
+  file.name.CopyTerminated(name, sizeof name);
+  return DosCreateFile(name, file.handle);
+}
+
+// Ends an open: the buffer emptied, the mode set when a handle was
+// obtained, the result made the pending I/O result.
+uint16_t Opened(SharedText& file, uint16_t result, TextMode mode) {
+  file.bufferPosition = file.bufferEnd = 0;
+  if (result) file.handle = NoHandle;
+  file.mode = result ? TextMode::Closed : mode;
+  SetIoResult(result);
+  return result;
+}
+
+// The next character waits in the buffer unless the file has ended.
+void FillBuffer(SharedText& file) {
+  if (file.bufferPosition < file.bufferEnd) return;
+  file.bufferPosition = 0;
+  Checked(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd));
+}
+
+void WriteCharacter(SharedText& file, char c) {
+  file.buffer[0] = c;
+  uint16_t done = 0;
+  Checked(DosWriteFile(file.handle, file.buffer, 1, done));
+  if (done != 1) FatalIoError(DiskWriteError);
+}
+
+}  // namespace
+
+void AssignShared(SharedText& file, const Text& name) {
+  file.handle = NoHandle;
+  file.mode = TextMode::Closed;
+  file.name = name;
+  file.bufferPosition = file.bufferEnd = 0;
+}
+
+uint16_t OpenTextForReading(SharedText& file) {
+  return Opened(file, OpenExisting(file, 3), TextMode::Input);
+}
+
+uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file), TextMode::Output); }
+
+uint16_t AppendText(SharedText& file) {
+  uint16_t result = OpenExisting(file, 2);
+  if (result) result = CreateHandle(file);
+  else FindTextEnd(file.handle);
+  return Opened(file, result, TextMode::Output);
+}
+
+// A Ctrl-Z ends the text, as it does for every DOS text file.
+bool TextAtEnd(SharedText& file) {
+  FillBuffer(file);
+  return file.bufferEnd == 0 || file.buffer[0] == CtrlZ;
+}
+
+Text ReadTextLine(SharedText& file) {
+  Text line;
+  while (!TextAtEnd(file)) {
+    char c = file.buffer[file.bufferPosition++];
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (!TextAtEnd(file) && file.buffer[0] == '\n') ++file.bufferPosition;
+      break;
+    }
+    line.Append(c);
+  }
+  return line;
+}
+
+void WriteText(SharedText& file, const Text& text) {
+  for (uint8_t i = 0; i < text.Length(); ++i) WriteCharacter(file, text[i]);
+}
+
+void WriteTextLine(SharedText& file, const Text& text) {
+  WriteText(file, text);
+  WriteText(file, "\r\n");
+}
+
+void CloseText(SharedText& file) {
+  if (file.mode == TextMode::Closed) return;
+  DosHandle handle = file.handle;
+  AssignShared(file, file.name);
+  Checked(DosCloseFile(handle));
+}
+
+void FindTextEnd(DosHandle handle) {
+  uint32_t size = MoveTo(handle, SeekFromEnd, 0);
+  if (size == 0) return;
+  // The block that holds the last byte, at any file size.
+  uint32_t position = (size - 1) & ~static_cast<uint32_t>(TextBlockSize - 1);
+  MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
+  char block[TextBlockSize];
+  uint16_t count = 0;
+  Checked(DosReadFile(handle, block, TextBlockSize, count));
+  for (uint16_t i = 0; i < count && block[i] != CtrlZ; ++i) ++position;
+  MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
+}

@@ -1,0 +1,155 @@
+// The retry protocol against a real second process that holds the file.
+#include "share/shared_access.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fake_platform.h"
+#include "support/temp_tree.h"
+#include "unit/share/holding_process.h"
+#include "unit/share/releasing_clock.h"
+
+using namespace testing_support;
+
+namespace {
+
+class SharedAccess : public ::testing::Test {
+ protected:
+  SharedAccess() {
+    tree.Write("kvnode.dat", std::string(256, 'n') + std::string(256, 'm'));
+    tree.EnterDirectory("");
+    AssignRecordFile(file, "KVNODE.DAT");
+  }
+  // Another node holds the file (or a record of it) until the clock
+  // reaches `milliseconds`.
+  void HoldUntil(uint64_t milliseconds, int mode, long lockOffset = -1) {
+    holder = std::make_unique<HoldingProcess>(tree.Path("kvnode.dat"), mode, lockOffset, 256);
+    ASSERT_EQ(holder->Report(), "held");
+    clock.At(milliseconds, [this] { holder->Release(); });
+  }
+
+  FakePlatform platform;
+  ReleasingClock clock{platform.Clock()};
+  TempTree tree;
+  RecordFile file;
+  std::unique_ptr<HoldingProcess> holder;
+  char record[256] = {};
+};
+
+TEST_F(SharedAccess, OnlySharingAndLockResultsAreRetryable) {
+  for (uint16_t result = 0; result < 300; ++result)
+    EXPECT_EQ(IsRetryable(result), result == 5 || result == 162 || result == 163) << result;
+}
+
+TEST_F(SharedAccess, ShareModesFollowTheTableFromDos3On) {
+  const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41};
+  for (uint8_t kind = 0; kind < 5; ++kind) {
+    SetShareMode(kind);
+    EXPECT_EQ(OpenMode, expected[kind]) << +kind;
+  }
+  SetShareMode(9);
+  EXPECT_EQ(OpenMode, 0x41) << "another kind changes nothing";
+  SetShareMode(2);
+}
+
+TEST_F(SharedAccess, AnOpenHeldThreeSecondsSucceedsAfterSixWaits) {
+  HoldUntil(3000, 0x10);
+  SharedOpenRetry(file, 256);
+  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(clock.Waits(), 6);
+  EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
+  EXPECT_EQ(OpenMode, 0x02) << "the default mode is back";
+  SharedReadRetry(file, record);
+  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(record[0], 'n');
+  CloseRecordFile(file);
+}
+
+TEST_F(SharedAccess, AnOpenHeldPastTenSecondsGivesUpWithResult5) {
+  HoldUntil(60000, 0x10);
+  SharedOpenRetry(file, 256);
+  EXPECT_EQ(LastFileError, 5);
+  EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
+  EXPECT_LT(clock.ElapsedMilliseconds(), 11000u);
+}
+
+TEST_F(SharedAccess, AMissingFileFailsAtOnce) {
+  AssignRecordFile(file, "KVMISSING.DAT");
+  SharedOpenRetry(file, 256);
+  EXPECT_EQ(LastFileError, 2);
+  EXPECT_EQ(clock.Waits(), 0);
+}
+
+TEST_F(SharedAccess, ALoopAcrossMidnightTimesOutTenSecondsAfterItsStart) {
+  platform.Clock().SetTimeOfDay(23, 59, 58);
+  HoldUntil(60000, 0x10);
+  uint64_t start = clock.ElapsedMilliseconds();
+  SharedOpenRetry(file, 256);
+  EXPECT_EQ(LastFileError, 5);
+  EXPECT_EQ(clock.ElapsedMilliseconds() - start, 10000u);
+}
+
+TEST_F(SharedAccess, TimedOutCountsWholeSecondsAcrossMidnight) {
+  platform.Clock().SetTimeOfDay(23, 59, 58);
+  double start = SecondsSinceMidnight();
+  EXPECT_DOUBLE_EQ(start, 86398.0);
+  platform.Clock().Advance(5'000'000);  // 00:00:03
+  EXPECT_TRUE(TimedOut(start, 5));
+  EXPECT_FALSE(TimedOut(start, 6));
+  platform.Clock().Advance(990'000);  // 5.99 seconds are 5 whole ones
+  EXPECT_FALSE(TimedOut(start, 6));
+}
+
+TEST_F(SharedAccess, ALockedRecordIsReadOnceItsLockGoes) {
+  SharedOpenRetry(file, 256);
+  ASSERT_EQ(LastFileError, 0);
+  HoldUntil(3000, 0x42, 256);
+  SeekRecord(file, 1);
+  SharedReadRetry(file, record);
+  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(record[0], 'm');
+  EXPECT_EQ(clock.Waits(), 6);
+  CloseRecordFile(file);
+}
+
+TEST_F(SharedAccess, ARecordStillLockedAtTheLastReadEndsTheRun) {
+  SharedOpenRetry(file, 256);
+  HoldUntil(60000, 0x42, 256);
+  SeekRecord(file, 1);
+  EXPECT_EQ(FakePlatform::RunUntilEnd([&] { SharedReadRetry(file, record); }), 5);
+  EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
+  EXPECT_LT(clock.ElapsedMilliseconds(), 11000u);
+}
+
+TEST_F(SharedAccess, ALastReadThatSucceedsStillLeavesTheRetryableResult) {
+  SharedOpenRetry(file, 256);
+  HoldUntil(10000, 0x42, 256);
+  SeekRecord(file, 1);
+  SharedReadRetry(file, record);
+  EXPECT_EQ(LastFileError, 5);
+  EXPECT_EQ(record[0], 'm');
+  CloseRecordFile(file);
+}
+
+TEST_F(SharedAccess, AShortRecordIsAFinalReadPastEnd) {
+  SharedOpenRetry(file, 256);
+  SeekRecord(file, 2);
+  SharedReadRetry(file, record);
+  EXPECT_EQ(LastFileError, ReadPastEndResult);
+  EXPECT_EQ(clock.Waits(), 0);
+  EXPECT_TRUE(AtEndOfFile(file));
+  EXPECT_EQ(RecordCount(file), 2u);
+  CloseRecordFile(file);
+}
+
+TEST_F(SharedAccess, HostRecordFilesAreReadInAReadOnlyTree) {
+  tree.MakeReadOnly();
+  SharedOpenRetry(file, 256);
+  ASSERT_EQ(LastFileError, 0);
+  SharedReadRetry(file, record);
+  EXPECT_EQ(LastFileError, 0);
+  CloseRecordFile(file);
+}
+
+}  // namespace
