@@ -33,6 +33,25 @@ void StartOnce() {
   if (!started) ResetDosMemory(ConfiguredKilobytes());
 }
 
+// Each header paragraph begins with its signature in the arena's bytes, as a
+// DOS memory control block does: 'M', or 'Z' for the last block. A program
+// that writes past the end of its block destroys the next one's signature.
+uint8_t& Signature(const Block& block) {
+  return arenaBytes[static_cast<size_t>(block.header - ArenaBaseSegment) * 16];
+}
+
+uint8_t ExpectedSignature(size_t index) { return index + 1 == chain.size() ? 'Z' : 'M'; }
+
+void WriteSignatures() {
+  for (size_t i = 0; i < chain.size(); ++i) Signature(chain[i]) = ExpectedSignature(i);
+}
+
+bool ChainIntact() {
+  for (size_t i = 0; i < chain.size(); ++i)
+    if (Signature(chain[i]) != ExpectedSignature(i)) return false;
+  return true;
+}
+
 // Joins free neighbours, as DOS does when it walks the chain.
 void MergeFreeBlocks() {
   for (size_t i = 0; i + 1 < chain.size();) {
@@ -43,6 +62,7 @@ void MergeFreeBlocks() {
       ++i;
     }
   }
+  WriteSignatures();
 }
 
 }  // namespace
@@ -53,6 +73,7 @@ void ResetDosMemory(uint32_t kilobytes) {
   arenaBytes.assign(static_cast<size_t>(paragraphs) * 16, 0);
   chain.clear();
   if (paragraphs > 0) chain.push_back(Block{ArenaBaseSegment, static_cast<uint16_t>(paragraphs - 1), false});
+  WriteSignatures();
 }
 
 uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
@@ -67,6 +88,10 @@ uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
 uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   hosted::PlatformCall();
   hosted::StartOnce();
+  if (!hosted::ChainIntact()) {
+    size = 0;
+    return 7;
+  }
   uint16_t largest = 0;
   for (size_t i = 0; i < hosted::chain.size(); ++i) {
     hosted::Block& block = hosted::chain[i];
@@ -77,6 +102,7 @@ uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
                            static_cast<uint16_t>(block.paragraphs - paragraphs - 1), false};
         block.paragraphs = paragraphs;
         hosted::chain.insert(hosted::chain.begin() + static_cast<long>(i) + 1, rest);
+        hosted::WriteSignatures();
       }
       hosted::chain[i].used = true;
       segment = static_cast<uint16_t>(hosted::chain[i].header + 1);
@@ -92,6 +118,7 @@ uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
 uint16_t DosRelease(uint16_t segment) {
   hosted::PlatformCall();
   hosted::StartOnce();
+  if (!hosted::ChainIntact()) return 7;
   for (hosted::Block& block : hosted::chain) {
     if (block.used && block.header + 1 == segment) {
       block.used = false;

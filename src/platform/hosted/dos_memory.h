@@ -1,6 +1,7 @@
 // The hosted DOS memory arena: paragraphs that behave like conventional
 // memory (a chain of blocks, each preceded by its one-paragraph header,
-// first fit). Its size is KVSCAN_DOS_MEMORY_KB kilobytes (default 400).
+// first fit, code 7 once a program has overwritten a header). Its size is
+// KVSCAN_DOS_MEMORY_KB kilobytes (default 400).
 #pragma once
 #include <stdint.h>
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/far_memory.h"
 #include "platform/hosted/dos_memory.h"
 
 namespace {
@@ -72,6 +73,17 @@ TEST_F(DosMemoryArena, ReleasingAnythingButAUsedBlockGivesCode9) {
   EXPECT_EQ(DosRelease(0), 9);
   EXPECT_EQ(DosRelease(a), 0);
   EXPECT_EQ(DosRelease(a), 9);
+}
+
+TEST_F(DosMemoryArena, AnOverwrittenHeaderGivesCode7) {
+  uint16_t a = Allocate(1);
+  uint16_t b = Allocate(1);
+  FarFill(FarPointer{a, 0}, 0, 17);  // one byte into the next block's header
+  uint16_t size = 99, segment = 0x4321;
+  EXPECT_EQ(DosAllocate(1, size, segment), 7);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(segment, 0x4321);
+  EXPECT_EQ(DosRelease(b), 7);
 }
 
 }  // namespace

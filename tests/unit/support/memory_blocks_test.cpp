@@ -75,4 +75,14 @@ TEST_F(MemoryBlocks, ARefusedReleaseStillClearsThePointer) {
   EXPECT_EQ(MemoryLastError, 0);
 }
 
+TEST_F(MemoryBlocks, ADamagedMemoryChainGivesCode7) {
+  FarPointer block = AllocateFilledBlock(16, 0);
+  FarFill(block, 0xFF, 17);  // the program ran past its block
+  EXPECT_TRUE(IsNull(AllocateFilledBlock(128, 0)));
+  EXPECT_EQ(MemoryLastError, 7);
+  ReleaseBlock(block);
+  EXPECT_EQ(MemoryLastError, 7);
+  EXPECT_TRUE(IsNull(block));
+}
+
 }  // namespace
