@@ -32,6 +32,11 @@ void InsertComma(Text& digits, uint8_t digitsAfter) {
   digits = digits.Slice(0, before) + "," + digits.Slice(before, digitsAfter);
 }
 
+// "AA?BB?C": two two-digit fields and a last part, with the separator.
+CountedString<8> Stamp(uint8_t first, uint8_t second, const Text& last, char separator) {
+  return TwoDigitNumber(first) + separator + TwoDigitNumber(second) + separator + last;
+}
+
 }  // namespace
 
 Text IntToDecimal(int32_t value) {
@@ -99,11 +104,11 @@ CountedString<8> DateStamp() {
   uint16_t year;
   uint8_t month, day;
   DosGetDate(year, month, day);
-  return TwoDigitNumber(month) + "-" + TwoDigitNumber(day) + "-" + IntToDecimal(year).Slice(2, 2);
+  return Stamp(month, day, IntToDecimal(year).Slice(2, 2), '-');
 }
 
 CountedString<8> TimeStamp() {
   uint8_t hours, minutes, seconds, hundredths;
   DosGetTime(hours, minutes, seconds, hundredths);
-  return TwoDigitNumber(hours) + ":" + TwoDigitNumber(minutes) + ":" + TwoDigitNumber(seconds);
+  return Stamp(hours, minutes, TwoDigitNumber(seconds), ':');
 }
