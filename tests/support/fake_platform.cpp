@@ -2,13 +2,15 @@
 
 #include "platform/hosted/keyboard.h"
 #include "platform/hosted/process_state.h"
+#include "platform/hosted/video_adapter.h"
 #include "support/exit_chain.h"
 
 namespace testing_support {
 namespace {
 [[noreturn]] void ThrowProgramEnded(uint8_t exitCode) { throw ProgramEnded{exitCode}; }
-// Console bytes after the fixture has gone; tests never draw on a terminal.
-std::string unwatchedConsole;
+// Console bytes after the fixture has gone are dropped; tests never draw on
+// a terminal.
+void DropConsoleByte(uint8_t) {}
 }  // namespace
 
 VirtualTime::VirtualTime(int year, int month, int day, int hours, int minutes, int seconds) {
@@ -50,15 +52,19 @@ FakePlatform::FakePlatform() : clock(2026, 12, 22, 10, 0, 0) {
   hosted::UseTimeBase(&clock);
   hosted::SetEndHandler(ThrowProgramEnded);
   hosted::RecordedTones().clear();
-  hosted::CaptureConsole(&consoleBytes);
+  hosted::CaptureConsole([this](uint8_t byte) {
+    consoleBytes.push_back(static_cast<char>(byte));
+    consoleTimes.push_back(clock.ElapsedMilliseconds());
+  });
   hosted::UseTypedKeysOnly();
+  hosted::Adapter() = hosted::ColourVga;
   ClearExitChain();
 }
 
 FakePlatform::~FakePlatform() {
   hosted::UseTimeBase(nullptr);
   hosted::SetEndHandler(nullptr);
-  hosted::CaptureConsole(&unwatchedConsole);
+  hosted::CaptureConsole(DropConsoleByte);
   hosted::UseTypedKeysOnly();
   ClearExitChain();
 }

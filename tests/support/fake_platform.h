@@ -58,6 +58,8 @@ class FakePlatform {
   // Every byte of console output (ConsoleWrite and StandardOutputWrite),
   // in order.
   std::string& ConsoleBytes() { return consoleBytes; }
+  // The virtual time of each of those bytes, in milliseconds from the start.
+  std::vector<uint64_t>& ConsoleTimes() { return consoleTimes; }
 
   // The local screen's cells and cursor; columns and rows from 1.
   hosted::ScreenState& Screen() { return hosted::LocalScreen(); }
@@ -81,6 +83,7 @@ class FakePlatform {
  private:
   VirtualTime clock;
   std::string consoleBytes;
+  std::vector<uint64_t> consoleTimes;
 };
 
 }  // namespace testing_support

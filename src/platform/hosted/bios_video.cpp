@@ -1,9 +1,17 @@
-// The video BIOS of a colour VGA in text mode 3, and its text memory at
-// B800h (and, as the same screen, B000h).
+// The video BIOS (a colour VGA in text mode 3 unless a test chose another
+// adapter) and text memory at B800h (and, as the same screen, B000h).
 #include "platform/bios_video.h"
 
 #include "platform/hosted/local_screen.h"
 #include "platform/hosted/machine.h"
+#include "platform/hosted/video_adapter.h"
+
+namespace hosted {
+VideoAdapter& Adapter() {
+  static VideoAdapter adapter = ColourVga;
+  return adapter;
+}
+}  // namespace hosted
 
 namespace {
 
@@ -21,22 +29,22 @@ bool CellAt(uint16_t segment, uint16_t offset, int& column, int& row) {
 
 uint8_t BiosVideoMode() {
   hosted::PlatformCall();
-  return 3;
+  return hosted::Adapter().mode;
 }
 
 uint8_t BiosVideoStateQuery() {
   hosted::PlatformCall();
-  return 0x1C;
+  return hosted::Adapter().stateQuery;
 }
 
 uint8_t BiosVideoAlternateSelect() {
   hosted::PlatformCall();
-  return 0x12;
+  return hosted::Adapter().alternateSelect;
 }
 
 uint16_t BiosVideoEgaInformation() {
   hosted::PlatformCall();
-  return 0x0009;  // no feature bits, switch setting 9 (colour display)
+  return hosted::Adapter().egaInformation;
 }
 
 void VideoWriteCell(uint16_t segment, uint16_t offset, uint8_t character, uint8_t attribute) {

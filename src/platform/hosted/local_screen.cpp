@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/hosted/idle.h"
 #include "platform/hosted/local_console.h"
 #include "platform/hosted/machine.h"
@@ -17,7 +19,7 @@ enum class Shown { NotStarted, Bytes, Terminal, Captured };
 
 ScreenState screen;
 Shown shown = Shown::NotStarted;
-std::string* capture = nullptr;
+std::function<void(uint8_t)> capture;
 bool attached = false;
 
 // Draws the changed cells at the next platform call, so a run of console
@@ -94,7 +96,7 @@ void LineFeed() {
 
 void ShowByte(uint8_t character) {
   if (shown == Shown::Captured) {
-    capture->push_back(static_cast<char>(character));
+    capture(character);
   } else if (shown == Shown::Bytes) {
     int output = LocalConsoleDescriptors().output;
     if (output >= 0) (void)!write(output, &character, 1);
@@ -142,8 +144,8 @@ void WriteScreenCell(int column, int row, ScreenCell cell) {
   Changed();
 }
 
-void CaptureConsole(std::string* target) {
-  capture = target;
+void CaptureConsole(std::function<void(uint8_t)> target) {
+  capture = std::move(target);
   shown = Shown::NotStarted;
   if (capture) Start();
 }

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include <string>
+#include <functional>
 
 namespace hosted {
 
@@ -36,8 +36,8 @@ void TeletypeWrite(uint8_t character);
 // Stores one cell; the cursor stays where it is.
 void WriteScreenCell(int column, int row, ScreenCell cell);
 
-// Tests: console bytes are appended to `capture` instead of going anywhere,
-// nothing is drawn and the screen starts blank with the cursor at the top.
-void CaptureConsole(std::string* capture);
+// Tests: console bytes go to `capture` instead of anywhere else, nothing is
+// drawn, and the screen starts blank with the cursor at the top.
+void CaptureConsole(std::function<void(uint8_t)> capture);
 
 }  // namespace hosted

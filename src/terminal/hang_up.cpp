@@ -1,0 +1,20 @@
+// The modem hang-up: the escape to command mode, ATH, then the port closed
+// with the line dropped. None of it is shown locally.
+#include "terminal/hang_up.h"
+
+#include "platform/timing.h"
+#include "serial/port_open.h"
+#include "support/exit_chain.h"
+#include "terminal/output.h"
+
+void HangUp(CommPort port) {
+  if (port == 0) EndProgram(0);
+  WaitMilliseconds(3000);
+  WriteRemote(port, "\x01\x01\x01");
+  WaitMilliseconds(1500);
+  FlushInput(port);
+  WriteRemote(port, "ATH\r");
+  WaitMilliseconds(1500);
+  ComClose(port);
+  EndProgram(0);
+}

@@ -1,0 +1,107 @@
+// Every key the caller gives comes through WaitForKey, which keeps the
+// status rows fresh and enforces the time limit and the inactivity limit.
+#include "terminal/key_input.h"
+
+#include "host/door_info.h"
+#include "platform/bios_keyboard.h"
+#include "platform/timing.h"
+#include "serial/service.h"
+#include "support/exit_chain.h"
+#include "support/format.h"
+#include "support/local_keyboard.h"
+#include "terminal/hang_up.h"
+#include "terminal/output.h"
+#include "terminal/screen.h"
+
+CountedString<80> StatusCallerText;
+CountedString<80> StatusTitleText;
+
+namespace {
+
+constexpr int32_t InactivityLimit = 180;
+constexpr int32_t WarningBeforeLogOff = 60;
+// The deadline of a wait that runs past midnight is moved back by 86399
+// seconds once the clock reads a morning time.
+constexpr int32_t LastSecondOfDay = 86399;
+constexpr int32_t MorningEnds = 50000;
+constexpr int32_t SecondsPerDay = 86400;
+
+bool Contains(const Text& text, char c) {
+  for (uint8_t i = 0; i < text.Length(); ++i)
+    if (text[i] == c) return true;
+  return false;
+}
+
+// The local key first; at most one key per pass.
+uint8_t TakeKey(CommPort port) {
+  if (BiosKeyWaiting()) {
+    uint8_t key = ReadLocalKey();
+    if (key == AltF2Key) EndProgram(0);
+    return key;
+  }
+  char character;
+  if (port != 0 && ComGetChar(port, character)) return static_cast<uint8_t>(character);
+  return 0;
+}
+
+// The caller's unfinished line: the characters left of the cursor.
+Text LineBeforeCursor() {
+  Text line;
+  uint8_t row = CursorRow();
+  for (uint8_t column = 1; column < CursorColumn(); ++column) line.Append(CharAtScreen(column, row));
+  return line;
+}
+
+void WarnOfLogOff(CommPort port) {
+  Text line = LineBeforeCursor();
+  for (int bell = 0; bell < 3; ++bell) {
+    WriteRemote(port, "\a");
+    WaitMilliseconds(1000);
+  }
+  WriteBoth(port, "\r\nYou have another minute to execute a\r\ncommand or you will be logged off!\r\n");
+  WriteBoth(port, line);
+}
+
+}  // namespace
+
+char AskKey(CommPort port, const Text& allowed, char enterKey) {
+  Text accepted = AsciiUpperCase(allowed);
+  for (;;) {
+    char key = static_cast<char>(WaitForKey(port));
+    if (key == '\r') key = enterKey;
+    key = AsciiUpperCase(key);
+    if (Contains(accepted, key)) return key;
+  }
+}
+
+uint8_t WaitForKey(CommPort port) {
+  bool warned = false;
+  int32_t deadline = SecondsOfDay() + InactivityLimit;
+  for (;;) {
+    UpdateStatusLines(port);
+    uint8_t key = TakeKey(port);
+    if (MinutesLeft() == 0) {
+      WriteBoth(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
+      HangUp(port);
+    }
+    if (deadline > LastSecondOfDay && SecondsOfDay() < MorningEnds) deadline -= LastSecondOfDay;
+    if (!warned && SecondsOfDay() > deadline - WarningBeforeLogOff) {
+      warned = true;
+      WarnOfLogOff(port);
+    }
+    if (SecondsOfDay() > deadline) {
+      WriteBoth(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
+      HangUp(port);
+    }
+    if (key == '\n') key = 0;
+    if (key != 0) return key;
+  }
+}
+
+uint16_t MinutesLeft() {
+  int32_t end = DoorInfo.ThisTime * 60 + DoorInfo.TimeOn + DoorInfo.ExtraTime;
+  int32_t now = SecondsOfDay();
+  // Before the logon time means the clock has passed midnight since.
+  int32_t remaining = now < DoorInfo.TimeOn ? end - now - SecondsPerDay : end - now;
+  return remaining <= 0 ? 0 : static_cast<uint16_t>(remaining / 60 + 1);
+}
