@@ -1,0 +1,95 @@
+# The real-mode DOS build: the program and src/platform/dos compiled by the
+# same g++ in 16-bit mode, linked by GNU ld with src/platform/dos/kvscan.ld
+# into MZ executables in ${CMAKE_BINARY_DIR}/dos. Built whenever the
+# compiler can generate 16-bit code.
+
+set(DOS_DIR ${CMAKE_BINARY_DIR}/dos)
+set(DOS_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
+
+file(WRITE ${DOS_DIR}/probe.cpp "int probe() { return 0; }\n")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -m16 -march=i386 -c ${DOS_DIR}/probe.cpp -o ${DOS_DIR}/probe.o
+                RESULT_VARIABLE DOS_PROBE_RESULT OUTPUT_QUIET ERROR_QUIET)
+find_program(DOS_LINKER NAMES ld)
+find_program(DOS_ASSEMBLER NAMES as)
+find_program(DOS_OBJCOPY NAMES objcopy)
+if(NOT DOS_PROBE_RESULT EQUAL 0 OR NOT DOS_LINKER OR NOT DOS_ASSEMBLER OR NOT DOS_OBJCOPY)
+  message(STATUS "DOS build: off (the compiler cannot generate 16-bit code)")
+  return()
+endif()
+message(STATUS "DOS build: on")
+
+set(DOS_CXX_FLAGS
+  -m16 -march=i386 -Os -std=c++20 -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti
+  -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
+  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
+  -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+  -Wall -Wextra -I${CMAKE_SOURCE_DIR}/src)
+
+# One object per source file, shared by every DOS executable; sets
+# ${variable} to the objects of the sources.
+function(kvscan_dos_objects variable)
+  set(objects)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    set(object ${DOS_DIR}/objects/${relative}.o)
+    get_property(known GLOBAL PROPERTY KVSCAN_DOS_OBJECTS)
+    if(NOT object IN_LIST known)
+      set_property(GLOBAL APPEND PROPERTY KVSCAN_DOS_OBJECTS ${object})
+      get_filename_component(object_dir ${object} DIRECTORY)
+      if(source MATCHES "\\.s$")
+        add_custom_command(OUTPUT ${object}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
+          COMMAND ${DOS_ASSEMBLER} --32 -o ${object} ${source}
+          DEPENDS ${source} COMMENT "DOS: assembling ${relative}" VERBATIM)
+      else()
+        add_custom_command(OUTPUT ${object}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
+          COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+          DEPENDS ${source} DEPFILE ${object}.d COMMENT "DOS: compiling ${relative}" VERBATIM)
+      endif()
+    endif()
+    list(APPEND objects ${object})
+  endforeach()
+  set(${variable} ${objects} PARENT_SCOPE)
+endfunction()
+
+file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DOS_PLATFORM_DIR}/*.cpp ${DOS_PLATFORM_DIR}/*.s)
+kvscan_dos_objects(DOS_PLATFORM_OBJECTS ${DOS_PLATFORM_SOURCES})
+set(DOS_SEGMENTS ${CMAKE_SOURCE_DIR}/tools/dos_segments.sh)
+
+# kvscan_dos_executable(NAME SOURCE...): ${DOS_DIR}/NAME.EXE from the
+# sources and the DOS platform. Every executable belongs to the one target
+# `dos`, which prints their segment sizes at every build.
+set(DOS_EXECUTABLES)
+set(DOS_SIZE_COMMANDS)
+macro(kvscan_dos_executable name)
+  kvscan_dos_objects(objects ${ARGN})
+  set(elf ${DOS_DIR}/${name}.elf)
+  set(exe ${DOS_DIR}/${name}.EXE)
+  add_custom_command(OUTPUT ${exe}
+    COMMAND ${DOS_LINKER} -m elf_i386 -nostdlib --gc-sections -T ${DOS_PLATFORM_DIR}/kvscan.ld
+            -Map ${DOS_DIR}/${name}.map -o ${elf} ${objects} ${DOS_PLATFORM_OBJECTS}
+    COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${exe}
+    DEPENDS ${objects} ${DOS_PLATFORM_OBJECTS} ${DOS_PLATFORM_DIR}/kvscan.ld
+    COMMENT "DOS: linking ${name}.EXE" VERBATIM)
+  list(APPEND DOS_EXECUTABLES ${exe})
+  list(APPEND DOS_SIZE_COMMANDS COMMAND ${DOS_SEGMENTS} ${elf} ${exe})
+endmacro()
+
+kvscan_dos_executable(KVSCAN ${PROGRAM_SOURCES})
+kvscan_dos_executable(SMOKE ${CMAKE_SOURCE_DIR}/tests/dos/smoke.cpp)
+add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)
+set(KVSCAN_DOS_BUILD ON)
+
+# DOSBox tests: Python 3 scripts tests/dos/test_*.py, given the DOS
+# executables' directory, the Linux binary and the source tree.
+if(BUILD_TESTING)
+  file(GLOB DOS_TEST_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/test_*.py)
+  foreach(script ${DOS_TEST_SCRIPTS})
+    get_filename_component(test_name ${script} NAME_WE)
+    add_test(NAME dos_${test_name} COMMAND python3 ${script})
+    set_tests_properties(dos_${test_name} PROPERTIES
+      ENVIRONMENT "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario"
+      TIMEOUT 300)
+  endforeach()
+endif()

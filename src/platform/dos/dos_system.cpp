@@ -1,0 +1,64 @@
+// Directory search, current directory, version, date and time (int 21h).
+#include "platform/dos_system.h"
+
+#include "platform/dos/near_pointer.h"
+#include "platform/dos/software_interrupt.h"
+
+namespace {
+
+// The disk transfer area that find-first fills: the file's time at 16h and
+// its date at 18h.
+struct FindResult {
+  uint8_t reserved[21];
+  uint8_t attributes;
+  uint16_t time;
+  uint16_t date;
+  uint32_t size;
+  char name[13];
+} findArea;
+
+InterruptRegisters Call(uint16_t ax) {
+  InterruptRegisters registers = dos::Registers(0x21, ax);
+  dos::DosCall(registers);
+  return registers;
+}
+
+}  // namespace
+
+uint16_t DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
+  InterruptRegisters area = dos::Registers(0x21, 0x1A00);
+  area.dx = dos::NearOffset(&findArea);
+  dos::DosCall(area);
+  InterruptRegisters registers = dos::Registers(0x21, 0x4E00);
+  registers.cx = attributeMask;
+  registers.dx = dos::NearOffset(name);
+  uint16_t result = dos::DosCall(registers);
+  if (result == 0) stamp = (static_cast<uint32_t>(findArea.date) << 16) | findArea.time;
+  return result;
+}
+
+uint8_t DosCurrentDrive() { return dos::Low(Call(0x1900).ax); }
+
+uint16_t DosCurrentDirectory(uint8_t drive, char* buffer) {
+  InterruptRegisters registers = dos::Registers(0x21, 0x4700);
+  registers.dx = static_cast<uint16_t>(drive + 1);
+  registers.si = dos::NearOffset(buffer);
+  return dos::DosCall(registers);
+}
+
+uint8_t DosMajorVersion() { return dos::Low(Call(0x3000).ax); }
+
+void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
+  InterruptRegisters registers = Call(0x2A00);
+  year = registers.cx;
+  month = dos::High(registers.dx);
+  day = dos::Low(registers.dx);
+}
+
+void DosGetTime(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths) {
+  InterruptRegisters registers = Call(0x2C00);
+  hours = dos::High(registers.cx);
+  minutes = dos::Low(registers.cx);
+  seconds = dos::High(registers.dx);
+  hundredths = dos::Low(registers.dx);
+}

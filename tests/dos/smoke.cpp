@@ -1,0 +1,136 @@
+// A DOS program over the DOS platform alone: it writes what the platform
+// reports into SMOKE.TXT and ends with exit code 3, so the test can check
+// each service from outside DOSBox.
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/dos_memory.h"
+#include "platform/dos_system.h"
+#include "platform/far_memory.h"
+#include "platform/process.h"
+#include "platform/timing.h"
+
+namespace {
+
+DosHandle report;
+
+void Put(const char* text) {
+  uint16_t length = 0, done;
+  while (text[length]) ++length;
+  DosWriteFile(report, text, length, done);
+}
+
+void PutNumber(uint32_t value) {
+  char digits[11];
+  int at = 10;
+  digits[at] = 0;
+  do {
+    digits[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  Put(digits + at);
+}
+
+void PutLine(const char* name, uint32_t value) {
+  Put(name);
+  Put("=");
+  PutNumber(value);
+  Put("\r\n");
+}
+
+void ReportEnvironment() {
+  char entry[80];
+  uint16_t length;
+  for (uint16_t index = 0; EnvironmentEntry(index, entry, sizeof entry - 1, length); ++index) {
+    entry[length] = 0;
+    Put("env=");
+    Put(entry);
+    Put("\r\n");
+  }
+  char tail[128];
+  tail[CommandTail(tail)] = 0;
+  Put("tail=[");
+  Put(tail);
+  Put("]\r\n");
+}
+
+void ReportMemory() {
+  uint16_t size = 0, segment = 0;
+  PutLine("allocate", DosAllocate(100, size, segment));
+  FarFill(FarPointer{segment, 0}, 'x', 1600);
+  FarWriteByte(FarPointer{segment, 1599}, 'y');
+  char copy[4];
+  FarCopyToNear(copy, FarPointer{segment, 1597}, 3);
+  copy[3] = 0;
+  Put("far=");
+  Put(copy);
+  Put("\r\n");
+  PutLine("release", DosRelease(segment));
+  PutLine("release_again", DosRelease(segment));
+  PutLine("too_much", DosAllocate(0xFFFF, size, segment));
+  PutLine("largest_nonzero", size > 0);
+}
+
+void ReportFiles() {
+  DosHandle handle;
+  PutLine("open_missing", DosOpenFile("NOSUCH.TXT", 0x40, handle));
+  PutLine("create", DosCreateFile("DATA.BIN", handle));
+  uint16_t done;
+  DosWriteFile(handle, "0123456789", 10, done);
+  uint32_t position = 0;
+  PutLine("seek", DosMoveFilePointer(handle, SeekFromEnd, -4, position));
+  PutLine("position", position);
+  char four[5] = {};
+  DosReadFile(handle, four, 4, done);
+  Put("read=");
+  Put(four);
+  Put("\r\n");
+  PutLine("close", DosCloseFile(handle));
+  PutLine("close_again", DosCloseFile(handle));
+  uint32_t stamp = 0;
+  PutLine("find", DosFindFirst("DATA.BIN", 0x20, stamp));
+  PutLine("stamp_year", 1980 + (stamp >> 25));
+  char directory[64];
+  PutLine("directory", DosCurrentDirectory(DosCurrentDrive(), directory));
+  PutLine("drive", DosCurrentDrive());
+}
+
+uint32_t Hundredths() {
+  uint8_t hours, minutes, seconds, hundredths;
+  DosGetTime(hours, minutes, seconds, hundredths);
+  return ((hours * 60u + minutes) * 60u + seconds) * 100u + hundredths;
+}
+
+void ReportClock() {
+  uint16_t year;
+  uint8_t month, day;
+  DosGetDate(year, month, day);
+  PutLine("year_ok", year >= 2000);
+  PutLine("version", DosMajorVersion());
+  // Many short waits add up only when each is accurate.
+  const uint32_t start = Hundredths();
+  const uint32_t clockStart = MillisecondClock();
+  for (int i = 0; i < 100; ++i) WaitMilliseconds(7);
+  PutLine("waited_hundredths", Hundredths() - start);
+  PutLine("clock_milliseconds", MillisecondClock() - clockStart);
+  volatile uint64_t big = 0x123456789ABCull;
+  volatile int64_t negative = -1000000000007ll;
+  PutLine("divide", static_cast<uint32_t>(big / 1000u));
+  PutLine("remainder", static_cast<uint32_t>(big % 1000u));
+  PutLine("signed_divide", static_cast<uint32_t>(-(negative / 1000)));
+  PutLine("signed_remainder", static_cast<uint32_t>(-(negative % 1000)));
+}
+
+}  // namespace
+
+void ProgramMain() {
+  DosCreateFile("SMOKE.TXT", report);
+  ReportEnvironment();
+  ReportMemory();
+  ReportFiles();
+  ReportClock();
+  DosCloseFile(report);
+  ConsoleOpen();
+  for (const char* c = "smoke done\r\n"; *c; ++c) ConsoleWrite(*c);
+  ConsoleClose();
+  ProcessEnd(3);
+}

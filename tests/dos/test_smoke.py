@@ -1,0 +1,77 @@
+"""The DOS platform's services, seen from a small DOS program in DOSBox."""
+
+import datetime
+import os
+import shutil
+import tempfile
+import unittest
+
+import dosbox
+
+
+class PlatformServices(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.drive = tempfile.mkdtemp(prefix="kvscan-smoke-")
+        shutil.copy(dosbox.dos_program("SMOKE"), cls.drive)
+        session = dosbox.DosBox({"C": cls.drive})
+        cls.output = session.run(["SET KVTEST=two words", "SMOKE.EXE /A b"] +
+                                 dosbox.exit_code_lines("EXIT.TXT"))
+        cls.report = {}
+        cls.environment = []
+        with open(os.path.join(cls.drive, "SMOKE.TXT"), newline="") as handle:
+            cls.lines = handle.read().split("\r\n")
+        for line in cls.lines:
+            name, _, value = line.partition("=")
+            if name == "env":
+                cls.environment.append(value)
+            elif name:
+                cls.report[name] = value
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.drive, ignore_errors=True)
+
+    def test_exit_code_reaches_the_batch(self):
+        self.assertEqual(dosbox.read_exit_code(self.drive), 3)
+
+    def test_environment_in_order_and_command_tail(self):
+        self.assertIn("PATH=Z:\\", self.environment)
+        self.assertEqual(self.environment[-1], "KVTEST=two words")
+        self.assertEqual(self.report["tail"], "[ /A b]")
+
+    def test_memory_blocks_and_far_memory(self):
+        expected = {"allocate": "0", "far": "xxy", "release": "0", "too_much": "8",
+                    "largest_nonzero": "1"}
+        for name, value in expected.items():
+            with self.subTest(name=name):
+                self.assertEqual(self.report[name], value)
+
+    def test_files(self):
+        expected = {"open_missing": "2", "create": "0", "seek": "0", "position": "6",
+                    "read": "6789", "close": "0", "close_again": "6", "find": "0",
+                    "directory": "0", "drive": "2",
+                    "stamp_year": str(datetime.date.today().year)}
+        for name, value in expected.items():
+            with self.subTest(name=name):
+                self.assertEqual(self.report[name], value)
+        with open(os.path.join(self.drive, "DATA.BIN"), "rb") as handle:
+            self.assertEqual(handle.read(), b"0123456789")
+
+    def test_waits_add_up_to_real_time(self):
+        # 100 waits of 7 ms, measured by the DOS clock and the millisecond clock.
+        self.assertTrue(60 <= int(self.report["waited_hundredths"]) <= 85, self.report)
+        self.assertTrue(690 <= int(self.report["clock_milliseconds"]) <= 800, self.report)
+
+    def test_runtime_division(self):
+        self.assertEqual(int(self.report["divide"]), (0x123456789ABC // 1000) % 2**32)
+        self.assertEqual(int(self.report["remainder"]), 0x123456789ABC % 1000)
+        self.assertEqual(int(self.report["signed_divide"]), 1000000000)
+        self.assertEqual(int(self.report["signed_remainder"]), 7)
+
+    def test_version(self):
+        self.assertGreaterEqual(int(self.report["version"]), 3)
+
+
+if __name__ == "__main__":
+    unittest.main()
