@@ -1,0 +1,185 @@
+// The door-information file: chosen by time stamp, read line by line.
+#include "host/door_info.h"
+
+#include "host/local_mode.h"
+#include "host/switches.h"
+#include "logs/io_errors.h"
+#include "platform/dos_system.h"
+#include "platform/timing.h"
+#include "share/io_result.h"
+#include "share/shared_text.h"
+#include "support/exit_chain.h"
+#include "support/format.h"
+#include "support/sounds.h"
+#include "terminal/output.h"
+
+DoorInfoRecord DoorInfo;
+Text DoorFileName = "KVDOORS.DAT";
+
+namespace {
+
+constexpr uint8_t OrdinaryFiles = 0x20;
+
+SharedText DoorFile;
+
+enum class LineKind : uint8_t { Number32, Number16, Number8, Flag, Text30, Text80, Text12 };
+
+struct DoorLine {
+  LineKind kind;
+  void* field;
+  const char* label;  // the problem report's label of a number line
+};
+
+constexpr DoorLine DoorLines[] = {
+    {LineKind::Number32, &DoorInfo.UserNumber, "UserNumber"},
+    {LineKind::Text30, &DoorInfo.CallerName, nullptr},
+    {LineKind::Text30, &DoorInfo.Name2, nullptr},
+    {LineKind::Text30, &DoorInfo.Name3, nullptr},
+    {LineKind::Number32, &DoorInfo.BaudRate, "Baud Rate"},
+    {LineKind::Number8, &DoorInfo.ComPort, "Com Port"},
+    {LineKind::Number32, &DoorInfo.TimeLeft, "Time Left"},
+    {LineKind::Number32, &DoorInfo.TimeMidnight, "Time Midnight"},
+    {LineKind::Text80, &DoorInfo.SystemDir, nullptr},
+    {LineKind::Flag, &DoorInfo.Ansi, nullptr},
+    {LineKind::Number32, &DoorInfo.SecurityLevel, "Security Level"},
+    {LineKind::Number32, &DoorInfo.Uploads, "Uploads"},
+    {LineKind::Number32, &DoorInfo.Downloads, "Downloads"},
+    {LineKind::Number32, &DoorInfo.ThisTime, "This time"},
+    {LineKind::Number32, &DoorInfo.TimeOn, "Time On"},
+    {LineKind::Number32, &DoorInfo.ExtraTime, "Extra Time"},
+    {LineKind::Flag, &DoorInfo.SysopFlag, nullptr},
+    {LineKind::Flag, &DoorInfo.FrontEndFlag, nullptr},
+    {LineKind::Flag, &DoorInfo.DteLock, nullptr},
+    {LineKind::Number16, &DoorInfo.MaxBaud, "Max Baud"},
+    {LineKind::Flag, &DoorInfo.Flag21, nullptr},
+    {LineKind::Number8, &DoorInfo.LastMessageArea, "last message area"},
+    {LineKind::Number8, &DoorInfo.LastFileArea, "last file area"},
+    {LineKind::Number8, &DoorInfo.NodeNumber, "Node Number"},
+    {LineKind::Number32, &DoorInfo.DlsPerDay, "DLS_per_day"},
+    {LineKind::Number32, &DoorInfo.DlsToday, "dls_today"},
+    {LineKind::Number32, &DoorInfo.DailyBytes, "daily bytes"},
+    {LineKind::Number32, &DoorInfo.BytesToday, "bytes_today"},
+    {LineKind::Number32, &DoorInfo.KUploaded, "k uploaded"},
+    {LineKind::Number32, &DoorInfo.KDownloaded, "k downloaded"},
+    {LineKind::Text12, &DoorInfo.Phone, nullptr},
+    {LineKind::Text30, &DoorInfo.City, nullptr},
+};
+
+constexpr uint8_t ComPortLine = 6;
+constexpr uint8_t DlsPerDayLine = 25;
+
+int32_t DigitValue(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  char upper = AsciiUpperCase(c);
+  if (hex && upper >= 'A' && upper <= 'F') return upper - 'A' + 10;
+  return -1;
+}
+
+// Leading spaces, an optional sign, then decimal digits or "$" and
+// hexadecimal digits, and nothing after them. A hexadecimal number is a
+// 32-bit pattern ($FFFFFFFF is -1); a decimal one must fit the signed range.
+bool ParseDoorNumber(const Text& line, int32_t& value) {
+  uint8_t i = 0;
+  while (i < line.Length() && line[i] == ' ') ++i;
+  bool negative = i < line.Length() && line[i] == '-';
+  if (i < line.Length() && (line[i] == '-' || line[i] == '+')) ++i;
+  bool hex = i < line.Length() && line[i] == '$';
+  if (hex) ++i;
+  if (i == line.Length()) return false;
+  uint32_t base = hex ? 16 : 10;
+  uint32_t limit = hex ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+  uint32_t magnitude = 0;
+  for (; i < line.Length(); ++i) {
+    int32_t digit = DigitValue(line[i], hex);
+    if (digit < 0 || magnitude > (limit - static_cast<uint32_t>(digit)) / base) return false;
+    magnitude = magnitude * base + static_cast<uint32_t>(digit);
+  }
+  value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+  return true;
+}
+
+void StoreNumber(const DoorLine& line, const Text& text) {
+  int32_t value = 0;
+  bool parsed = ParseDoorNumber(text, value);
+  if (line.kind == LineKind::Number32) *static_cast<int32_t*>(line.field) = value;
+  if (line.kind == LineKind::Number16) *static_cast<uint16_t*>(line.field) = static_cast<uint16_t>(value);
+  if (line.kind == LineKind::Number8) *static_cast<uint8_t*>(line.field) = static_cast<uint8_t>(value);
+  if (!parsed) ReportDoorFieldProblem(line.label);
+}
+
+void StoreLine(const DoorLine& line, const Text& text) {
+  switch (line.kind) {
+    case LineKind::Flag:
+      *static_cast<bool*>(line.field) = !text.Empty() && AsciiUpperCase(text[0]) == 'T';
+      break;
+    case LineKind::Text30:
+      *static_cast<CountedString<30>*>(line.field) = text;
+      break;
+    case LineKind::Text80:
+      *static_cast<CountedString<80>*>(line.field) = text;
+      break;
+    case LineKind::Text12:
+      *static_cast<CountedString<12>*>(line.field) = text;
+      break;
+    default:
+      StoreNumber(line, text);
+  }
+}
+
+void StopForMissingDoorFile(uint16_t result) {
+  WriteLocalLine("Unable to find " + DoorFileName);
+  WriteLocalLine(IoErrorText(result));
+  ErrorBeep();
+  EndProgram(0);
+}
+
+// The packed date and time of `name` in the current directory, 0 when it
+// is not there.
+int32_t DoorFileStamp(const char* name) {
+  uint32_t stamp = 0;
+  return DosFindFirst(name, OrdinaryFiles, stamp) == 0 ? static_cast<int32_t>(stamp) : 0;
+}
+
+}  // namespace
+
+Text ChooseDoorFile() {
+  Text named = SwitchValue("/DAT");
+  if (!named.Empty()) return named;
+  const char* const names[] = {"KVDOORS.DAT", "KVMAIN.DAT", "KVMESS.DAT", "KVFILE.DAT"};
+  const char* choice = names[0];
+  int32_t newest = DoorFileStamp(choice);
+  for (uint8_t i = 1; i < 4; ++i) {
+    int32_t stamp = DoorFileStamp(names[i]);
+    if (stamp != 0 && stamp > newest) {
+      choice = names[i];
+      newest = stamp;
+    }
+  }
+  return choice;
+}
+
+void ReadDoorInfo() {
+  if (LocalModeRequested()) WriteLocalDoorFile();
+  DoorFileName = ChooseDoorFile();
+  AssignShared(DoorFile, DoorFileName);
+  OpenTextForReading(DoorFile);
+  if (uint16_t result = TakeIoResult()) StopForMissingDoorFile(result);
+  for (uint8_t number = 1; number <= sizeof DoorLines / sizeof DoorLines[0]; ++number) {
+    if (number == DlsPerDayLine && TextAtEnd(DoorFile)) {
+      DoorInfo.DlsPerDay = 1;
+      continue;
+    }
+    StoreLine(DoorLines[number - 1], ReadTextLine(DoorFile));
+    if (number == ComPortLine && DoorInfo.BaudRate == 0) DoorInfo.ComPort = 0;
+  }
+  CloseText(DoorFile);
+  if (SwitchPresent("/DEBUG")) WriteLocalLine(AsciiUpperCase(DoorFileName) + " processed!");
+}
+
+void ReportDoorFieldProblem(const Text& label) {
+  for (uint8_t i = 0; i < 3; ++i) ErrorBeep();
+  WriteLocalLine("A problem occurred interpeting the KVDOORS.DAT file");
+  WriteLocalLine("This may be due to someone creating a \"non standard\" file!");
+  WriteLocalLine(label);
+  WaitMilliseconds(500);
+}

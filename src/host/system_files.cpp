@@ -1,0 +1,100 @@
+// The host's system directory, node file and system file.
+#include "host/system_files.h"
+
+#include "host/switches.h"
+#include "platform/dos_system.h"
+#include "platform/process.h"
+#include "share/shared_access.h"
+#include "support/environment.h"
+#include "support/format.h"
+
+CountedString<72> SystemPath;
+bool SystemFilesLoaded = false;
+uint8_t NodeRecord[NodeRecordSize];
+uint8_t SystemRecord[NodeRecordSize];
+CountedString<28> DataPath;
+CountedString<150> MessagePath;
+
+namespace {
+
+constexpr uint8_t DataPathOffset = 18;
+constexpr uint8_t MessagePathOffset = 105;
+
+RecordFile SystemFile;
+
+// The value of the entry named exactly "KVPATH", as stored.
+Text ExactKvPath() {
+  Text entry;
+  uint16_t length;
+  for (uint16_t index = 0; EnvironmentEntry(index, entry.text, entry.Capacity, length); ++index) {
+    entry.length = static_cast<uint8_t>(length);
+    if (entry.Slice(0, 7) == "KVPATH=") return entry.Slice(7, 255);
+  }
+  return Text();
+}
+
+// The current directory of the current drive as DOS reports it: drive,
+// colon and path, a backslash only at the root. Empty when DOS cannot say.
+Text CurrentDirectoryText() {
+  uint8_t drive = DosCurrentDrive();
+  char directory[64];
+  if (DosCurrentDirectory(drive, directory) != 0) return Text();
+  Text result;
+  result.Append(static_cast<char>('A' + drive));
+  result.Append(":\\");
+  return result.Append(directory);
+}
+
+// The current directory when the host's program lies in it. The probe
+// keeps LastFileError as it was: a report may be under way.
+Text HostProgramDirectory() {
+  uint16_t savedError = LastFileError;
+  AssignRecordFile(SystemFile, "KESTOVAR.EXE");
+  SharedOpenRetry(SystemFile, 128);
+  Text result;
+  if (LastFileError == 0) {
+    result = CurrentDirectoryText();
+    CloseRecordFile(SystemFile);
+  }
+  LastFileError = savedError;
+  return result;
+}
+
+// Opens `name` and reads its record 0 into `record`; false with
+// LastFileError set when either fails.
+bool ReadFirstRecord(const Text& name, uint8_t* record) {
+  AssignRecordFile(SystemFile, name);
+  SharedOpenRetry(SystemFile, NodeRecordSize);
+  if (LastFileError) return false;
+  SharedReadRetry(SystemFile, record);
+  CloseRecordFile(SystemFile);
+  return LastFileError == 0;
+}
+
+template <unsigned N>
+void CountedField(CountedString<N>& field, const uint8_t* source) {
+  field = CountedString<N>();
+  field.Append(reinterpret_cast<const char*>(source + 1), source[0]);
+}
+
+}  // namespace
+
+Text FindSystemPath() {
+  Text result = SwitchValue("/P");
+  if (result.Empty()) result = ExactKvPath();
+  if (result.Empty()) result = AsciiUpperCase(EnvironmentValue("KVPATH"));
+  if (result.Empty()) result = HostProgramDirectory();
+  if (result.Length() > 3 && result.Last() != '\\') result.Append('\\');
+  return TrimChar('B', ' ', result);
+}
+
+// A record that cannot be read whole leaves SystemFilesLoaded false. Length
+// bytes beyond a field's room are cut to it (28 and 150 characters).
+void LoadSystemFiles(const Text& directory) {
+  if (!ReadFirstRecord(directory + "KVNODE.DAT", NodeRecord)) return;
+  CountedField(DataPath, NodeRecord + DataPathOffset);
+  CountedField(MessagePath, NodeRecord + MessagePathOffset);
+  if (DataPath.Last() != '\\') DataPath.Append('\\');
+  if (!ReadFirstRecord(DataPath + "KVSYSTEM.DAT", SystemRecord)) return;
+  SystemFilesLoaded = true;
+}
