@@ -71,10 +71,13 @@ bool ReadFirstRecord(const Text& name, uint8_t* record) {
   return LastFileError == 0;
 }
 
+// A counted string of the record; a length byte beyond the field's room is
+// cut to it, so nothing past the record is read.
 template <unsigned N>
 void CountedField(CountedString<N>& field, const uint8_t* source) {
   field = CountedString<N>();
-  field.Append(reinterpret_cast<const char*>(source + 1), source[0]);
+  uint8_t length = source[0] < N ? source[0] : static_cast<uint8_t>(N);
+  field.Append(reinterpret_cast<const char*>(source + 1), length);
 }
 
 }  // namespace
@@ -88,8 +91,7 @@ Text FindSystemPath() {
   return TrimChar('B', ' ', result);
 }
 
-// A record that cannot be read whole leaves SystemFilesLoaded false. Length
-// bytes beyond a field's room are cut to it (28 and 150 characters).
+// A record that cannot be read whole leaves SystemFilesLoaded false.
 void LoadSystemFiles(const Text& directory) {
   if (!ReadFirstRecord(directory + "KVNODE.DAT", NodeRecord)) return;
   CountedField(DataPath, NodeRecord + DataPathOffset);

@@ -1,0 +1,132 @@
+// The host's system directory, node file and system file.
+#include "host/system_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/switches.h"
+#include "share/shared_access.h"
+#include "support/fake_platform.h"
+#include "support/temp_tree.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string Counted(const std::string& text, size_t capacity) {
+  std::string field(1, static_cast<char>(text.size()));
+  return field + text + std::string(capacity - text.size(), '\0');
+}
+
+std::string NodeRecordBytes(const std::string& dataPath, const std::string& messagePath) {
+  return std::string(18, 'x') + Counted(dataPath, 28) + std::string(58, 'y') +
+         Counted(messagePath, 150);
+}
+
+class SystemFiles : public ::testing::Test {
+ protected:
+  SystemFiles() {
+    SystemFilesLoaded = false;
+    tree.MapDrive('C', "c");
+  }
+  Text Found(const std::string& tail, const std::vector<std::string>& environment) {
+    platform.SetCommandTail(tail);
+    platform.SetEnvironment(environment);
+    BuildCommandLine();
+    return FindSystemPath();
+  }
+  FakePlatform platform;
+  TempTree tree;
+};
+
+struct PathCase {
+  const char* tail;
+  std::vector<std::string> environment;
+  const char* expected;
+};
+
+TEST_F(SystemFiles, TheSystemPathComesFromSwitchEnvironmentOrTheHostProgram) {
+  tree.Write("c/bbs/kestovar.exe", "MZ");
+  tree.EnterDirectory("c/bbs");
+  const PathCase cases[] = {
+      {" /P=C:\\KV", {"KVPATH=D:\\OTHER"}, "C:\\KV\\"},
+      {" /P=C:\\KV\\", {}, "C:\\KV\\"},
+      {" /P:C:\\KV", {}, "C:\\KV\\"},
+      {" /P=C:", {}, "C:"},
+      {" /P=C:\\", {}, "C:\\"},
+      {" /POS=5", {"KVPATH=d:\\host"}, "d:\\host\\"},
+      {"", {"PATH=C:\\DOS", " kvpath =d:\\host"}, "D:\\HOST\\"},
+      {"", {"kvpath=a:\\first", "KVPATH =b:\\second"}, "B:\\SECOND\\"},
+      {"", {}, "C:\\bbs\\"},
+  };
+  for (const PathCase& row : cases) EXPECT_EQ(Found(row.tail, row.environment), row.expected) << row.tail;
+}
+
+TEST_F(SystemFiles, WithoutTheHostProgramThePathIsEmptyAndNoErrorIsLeft) {
+  tree.EnterDirectory("c/bbs");
+  LastFileError = 5;
+  EXPECT_EQ(Found("", {}), "");
+  EXPECT_EQ(LastFileError, 5);
+}
+
+TEST_F(SystemFiles, TheHostProgramAtADriveRootGivesTheRoot) {
+  tree.Write("c/KESTOVAR.EXE", "MZ");
+  tree.EnterDirectory("c");
+  EXPECT_EQ(Found("", {}), "C:\\");
+}
+
+TEST_F(SystemFiles, AHostTreeWrittenWithDosPathsIsFoundInLowerCase) {
+  tree.Write("c/kv/kvnode.dat", NodeRecordBytes("C:\\KV\\DATA", "C:\\KV\\MSGS\\"));
+  tree.Write("c/kv/data/kvsystem.dat", std::string(256, 's'));
+  tree.EnterDirectory("c/node1");
+  tree.MakeReadOnly();
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LastFileError, 0);
+  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_EQ(DataPath, "C:\\KV\\DATA\\");
+  EXPECT_EQ(MessagePath, "C:\\KV\\MSGS\\");
+  EXPECT_EQ(SystemRecord[0], 's');
+}
+
+TEST_F(SystemFiles, AMissingSystemFileLeavesThemUnloaded) {
+  tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\DATA\\", ""));
+  tree.Write("c/kv/data/KVUSERS.DAT", "");
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_FALSE(SystemFilesLoaded);
+  EXPECT_EQ(LastFileError, 2);
+  EXPECT_EQ(DataPath, "C:\\KV\\DATA\\");
+}
+
+TEST_F(SystemFiles, AShortRecordLeavesThemUnloaded) {
+  tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\", ""));
+  tree.Write("c/kv/KVSYSTEM.DAT", std::string(100, 's'));
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_FALSE(SystemFilesLoaded);
+  EXPECT_EQ(LastFileError, ReadPastEndResult);
+  tree.Write("c/kv/KVSYSTEM.DAT", std::string(256, 's'));
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_TRUE(SystemFilesLoaded);
+}
+
+TEST_F(SystemFiles, OverlongLengthBytesAreCutToTheirFields) {
+  std::string record = NodeRecordBytes(std::string(28, 'D'), "");
+  record[18] = static_cast<char>(200);
+  record[105] = static_cast<char>(255);
+  tree.Write("c/kv/KVNODE.DAT", record);
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(DataPath.Length(), 28) << "a full data path gets no backslash";
+  EXPECT_EQ(DataPath.Last(), 'D');
+  EXPECT_EQ(MessagePath.Length(), 150);
+}
+
+TEST_F(SystemFiles, AnEmptyDataPathBecomesTheRoot) {
+  tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("", ""));
+  tree.Write("c/KVSYSTEM.DAT", std::string(256, 's'));
+  tree.EnterDirectory("c/kv");
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(DataPath, "\\");
+  EXPECT_TRUE(SystemFilesLoaded);
+}
+
+}  // namespace
