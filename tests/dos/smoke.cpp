@@ -1,12 +1,15 @@
 // A DOS program over the DOS platform alone: it writes what the platform
 // reports into SMOKE.TXT and ends with exit code 3, so the test can check
 // each service from outside DOSBox.
+#include "platform/bios_video.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_system.h"
 #include "platform/far_memory.h"
+#include "platform/interrupts.h"
 #include "platform/process.h"
+#include "platform/screen_kit.h"
 #include "platform/timing.h"
 
 namespace {
@@ -120,6 +123,57 @@ void ReportClock() {
   PutLine("signed_remainder", static_cast<uint32_t>(-(negative % 1000)));
 }
 
+volatile uint16_t serviceCalls = 0;
+volatile uint8_t serviceSlot = 0;
+
+void CountCall(uint8_t slot) {
+  serviceSlot = slot;
+  serviceCalls = serviceCalls + 1;
+}
+
+// The user timer vector, 18.2 times a second, through entry routine 3; the
+// BIOS's timer handler sends the end of interrupt.
+void ReportInterrupts() {
+  SetInterruptService(CountCall);
+  const FarPointer previous = GetInterruptVector(0x1C);
+  SetInterruptVector(0x1C, InterruptEntryAddress(3));
+  const FarPointer installed = GetInterruptVector(0x1C);
+  const uint32_t start = MillisecondClock();
+  uint8_t hours, minutes, seconds, hundredths;
+  while (MillisecondClock() - start < 330) DosGetTime(hours, minutes, seconds, hundredths);
+  DisableInterrupts();
+  SetInterruptVector(0x1C, previous);
+  EnableInterrupts();
+  PutLine("vector_set", installed.segment == InterruptEntryAddress(3).segment &&
+                            installed.offset == InterruptEntryAddress(3).offset);
+  PutLine("service_calls", serviceCalls);
+  PutLine("service_slot", serviceSlot);
+  PutLine("vector_restored", GetInterruptVector(0x1C).offset == previous.offset);
+}
+
+void Show(const char* text) {
+  for (; *text; ++text) ConsoleWrite(*text);
+}
+
+// The console teletype, direct cells and the screen kit, checked from the
+// screen dump after the program ends.
+void ReportScreen() {
+  ConsoleOpen();
+  Show("smoke done\r\n");
+  PutLine("cursor_column", ScreenKitCursorColumn());
+  PutLine("cursor_row", ScreenKitCursorRow());
+  ScreenKitStart(0xB800, false);
+  ScreenKitSave(1);
+  for (uint16_t offset = 0; offset < 160 * 2; offset += 2)
+    VideoWriteCell(0xB800, offset, '#', 0x1E);
+  ScreenKitRestoreArea(1, 1, 1, 80, 1, 1, 1);
+  VideoWriteCell(0xB800, 24 * 160 + 79 * 2, 'Z', 0x4F);
+  PutLine("char_at", ScreenKitCharAt(1, 1));
+  PutLine("char_at_row2", ScreenKitCharAt(1, 2));
+  PutLine("video_mode", BiosVideoMode());
+  ConsoleClose();
+}
+
 }  // namespace
 
 void ProgramMain() {
@@ -128,9 +182,8 @@ void ProgramMain() {
   ReportMemory();
   ReportFiles();
   ReportClock();
+  ReportInterrupts();
+  ReportScreen();
   DosCloseFile(report);
-  ConsoleOpen();
-  for (const char* c = "smoke done\r\n"; *c; ++c) ConsoleWrite(*c);
-  ConsoleClose();
   ProcessEnd(3);
 }

@@ -13,10 +13,14 @@ class PlatformServices(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.drive = tempfile.mkdtemp(prefix="kvscan-smoke-")
-        shutil.copy(dosbox.dos_program("SMOKE"), cls.drive)
+        for program in ("SMOKE", "SCRDUMP"):
+            shutil.copy(dosbox.dos_program(program), cls.drive)
         session = dosbox.DosBox({"C": cls.drive})
-        cls.output = session.run(["SET KVTEST=two words", "SMOKE.EXE /A b"] +
-                                 dosbox.exit_code_lines("EXIT.TXT"))
+        cls.output = session.run(["CLS", "SET KVTEST=two words", "SMOKE.EXE /A b"] +
+                                 dosbox.exit_code_lines("EXIT.TXT") +
+                                 ["SCRDUMP.EXE C:\\SCREEN.BIN"])
+        with open(os.path.join(cls.drive, "SCREEN.BIN"), "rb") as handle:
+            cls.screen = handle.read()
         cls.report = {}
         cls.environment = []
         with open(os.path.join(cls.drive, "SMOKE.TXT"), newline="") as handle:
@@ -68,6 +72,25 @@ class PlatformServices(unittest.TestCase):
         self.assertEqual(int(self.report["remainder"]), 0x123456789ABC % 1000)
         self.assertEqual(int(self.report["signed_divide"]), 1000000000)
         self.assertEqual(int(self.report["signed_remainder"]), 7)
+
+    def test_interrupt_entry_calls_the_service(self):
+        self.assertEqual(self.report["vector_set"], "1")
+        self.assertEqual(self.report["vector_restored"], "1")
+        self.assertEqual(self.report["service_slot"], "3")
+        # 330 ms of the 18.2 Hz tick.
+        self.assertTrue(4 <= int(self.report["service_calls"]) <= 8, self.report)
+
+    def test_screen_console_cells_and_kit(self):
+        self.assertEqual(len(self.screen), 4000)
+        row = lambda number: self.screen[(number - 1) * 160:number * 160]
+        # The console's line, saved and put back by the kit over the '#' cells.
+        self.assertEqual(row(1)[0:20:2], b"smoke done")
+        self.assertEqual(row(1)[1], 0x07)
+        self.assertEqual(row(2), b"#\x1e" * 80)
+        self.assertEqual(row(25)[-2:], b"Z\x4f")
+        self.assertEqual((self.report["cursor_column"], self.report["cursor_row"]), ("1", "2"))
+        self.assertEqual((self.report["char_at"], self.report["char_at_row2"]), ("115", "35"))
+        self.assertEqual(self.report["video_mode"], "3")
 
     def test_version(self):
         self.assertGreaterEqual(int(self.report["version"]), 3)

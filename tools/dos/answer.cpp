@@ -1,0 +1,65 @@
+// ANSWER.EXE: answers a call on COM1 as a host would before it starts a
+// door. It waits for the modem's RING, sends ATA, waits for CONNECT and
+// exits with DTR and RTS left up, so the door finds the caller on line.
+// Exit code 0 when connected, 1 when no call came within a minute.
+#include "platform/interrupts.h"
+#include "platform/process.h"
+#include "platform/timing.h"
+#include "scan/program_main.h"
+
+namespace {
+
+constexpr uint16_t Base = 0x3F8;
+constexpr uint16_t Data = Base, LineControl = Base + 3, ModemControl = Base + 4,
+                   LineStatus = Base + 5;
+constexpr uint32_t CallTimeout = 60000;
+
+// The last characters the modem sent, newest last.
+char heard[16];
+
+void Remember(char c) {
+  for (unsigned i = 0; i + 1 < sizeof heard; ++i) heard[i] = heard[i + 1];
+  heard[sizeof heard - 1] = c;
+}
+
+bool HeardWord(const char* word) {
+  unsigned length = 0;
+  while (word[length]) ++length;
+  const char* tail = heard + sizeof heard - length;
+  for (unsigned i = 0; i < length; ++i)
+    if (tail[i] != word[i]) return false;
+  return true;
+}
+
+// Reads the modem until it has sent `word`; false on the time-out.
+bool AwaitWord(const char* word, uint32_t start) {
+  while (MillisecondClock() - start < CallTimeout) {
+    if (PortIn(LineStatus) & 0x01) {
+      Remember(static_cast<char>(PortIn(Data)));
+      if (HeardWord(word)) return true;
+    }
+  }
+  return false;
+}
+
+void Send(const char* command) {
+  for (; *command; ++command) {
+    while (!(PortIn(LineStatus) & 0x20)) {
+    }
+    PortOut(Data, static_cast<uint8_t>(*command));
+  }
+}
+
+}  // namespace
+
+void ProgramMain() {
+  PortOut(LineControl, 0x83);  // 38400 bit/s, 8 data bits, no parity, 1 stop bit
+  PortOut(Data, 3);
+  PortOut(Data + 1, 0);
+  PortOut(LineControl, 0x03);
+  PortOut(ModemControl, 0x03);  // DTR and RTS
+  const uint32_t start = MillisecondClock();
+  if (!AwaitWord("RING", start)) ProcessEnd(1);
+  Send("ATA\r");
+  ProcessEnd(AwaitWord("CONNECT", start) ? 0 : 1);
+}
