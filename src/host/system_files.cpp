@@ -45,10 +45,8 @@ Text CurrentDirectoryText() {
   return result.Append(directory);
 }
 
-// The current directory when the host's program lies in it. The probe
-// keeps LastFileError as it was: a report may be under way.
+// The current directory when the host's program lies in it.
 Text HostProgramDirectory() {
-  uint16_t savedError = LastFileError;
   AssignRecordFile(SystemFile, "KESTOVAR.EXE");
   SharedOpenRetry(SystemFile, 128);
   Text result;
@@ -56,7 +54,6 @@ Text HostProgramDirectory() {
     result = CurrentDirectoryText();
     CloseRecordFile(SystemFile);
   }
-  LastFileError = savedError;
   return result;
 }
 

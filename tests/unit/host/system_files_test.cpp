@@ -9,6 +9,8 @@
 #include "share/shared_access.h"
 #include "support/fake_platform.h"
 #include "support/temp_tree.h"
+#include "unit/share/holding_process.h"
+#include "unit/share/releasing_clock.h"
 
 using namespace testing_support;
 
@@ -63,11 +65,9 @@ TEST_F(SystemFiles, TheSystemPathComesFromSwitchEnvironmentOrTheHostProgram) {
   for (const PathCase& row : cases) EXPECT_EQ(Found(row.tail, row.environment), row.expected) << row.tail;
 }
 
-TEST_F(SystemFiles, WithoutTheHostProgramThePathIsEmptyAndNoErrorIsLeft) {
+TEST_F(SystemFiles, WithoutTheHostProgramThePathIsEmpty) {
   tree.EnterDirectory("c/bbs");
-  LastFileError = 5;
   EXPECT_EQ(Found("", {}), "");
-  EXPECT_EQ(LastFileError, 5);
 }
 
 TEST_F(SystemFiles, TheHostProgramAtADriveRootGivesTheRoot) {
@@ -87,6 +87,19 @@ TEST_F(SystemFiles, AHostTreeWrittenWithDosPathsIsFoundInLowerCase) {
   EXPECT_EQ(DataPath, "C:\\KV\\DATA\\");
   EXPECT_EQ(MessagePath, "C:\\KV\\MSGS\\");
   EXPECT_EQ(SystemRecord[0], 's');
+}
+
+TEST_F(SystemFiles, ANodeFileHeldByAnotherNodeIsReadOnceItIsFree) {
+  tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\", ""));
+  tree.Write("c/kv/KVSYSTEM.DAT", std::string(256, 's'));
+  ReleasingClock clock(platform.Clock());
+  HoldingProcess other(tree.Path("c/kv/KVNODE.DAT"), 0x12);
+  ASSERT_EQ(other.Report(), "held");
+  clock.At(3000, [&] { other.Release(); });
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
+  EXPECT_EQ(platform.ConsoleBytes(), "");
 }
 
 TEST_F(SystemFiles, AMissingSystemFileLeavesThemUnloaded) {
