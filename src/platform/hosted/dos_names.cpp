@@ -140,14 +140,18 @@ uint16_t ResolveDosName(const char* name, std::string& path) {
     const std::string& part = parts[i];
     if (part == ".") continue;
     if (part == "..") {
+      // Up one directory, never above the drive's root.
       if (path.size() <= root.size()) return DosPathNotFound;
-      path.erase(path.find_last_of('/') == 0 ? 1 : path.find_last_of('/'));
+      size_t slash = path.find_last_of('/');
+      path.erase(slash == 0 ? 1 : slash);
       continue;
     }
     std::string candidate = Join(path, part);
     std::string match;
-    if (!Exists(candidate) && MatchIgnoringCase(path, part, match)) candidate = Join(path, match);
-    else if (!Exists(candidate) && i + 1 < parts.size()) return DosPathNotFound;
+    if (!Exists(candidate)) {
+      if (MatchIgnoringCase(path, part, match)) candidate = Join(path, match);
+      else if (i + 1 < parts.size()) return DosPathNotFound;
+    }
     path = candidate;
   }
   return 0;
