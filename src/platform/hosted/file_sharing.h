@@ -7,13 +7,16 @@
 // ends. Classic fcntl (F_SETLK) locks of a host are seen the same way.
 //
 // Open modes. Four bytes far beyond any real file's end, at
-// ShareLockBase + 0 ... + 3, stand for what an open does:
+// ShareLockBase (2^62) + 0 ... + 3, stand for what an open does:
 //   +0 it may read          +1 it may write
 //   +2 it denies reading     +3 it denies writing
-// An open holds a shared (read) lock on each byte that applies to it:
+// An open holds a shared (read) lock on each byte that applies to it: +0
+// when it may read, +1 when it may write, and by its sharing mode
 //   deny none: none of +2/+3; deny write: +3; deny read: +2;
 //   deny read and write: +2 and +3; compatibility mode counts as deny read
 //   and write (between processes it excludes every other open).
+// Read locks need a descriptor open for reading, so an open that may only
+// write holds them on a read/write descriptor of its own.
 // It first takes its own locks, then asks (F_OFD_GETLK for a write lock)
 // whether another open holds the opposite byte: reading against +2,
 // writing against +3, denying reading against +0, denying writing against
@@ -25,7 +28,8 @@
 // Record locks. A locked record is an OFD lock (of either kind) on the
 // record's own bytes [offset, offset + length). A read or write that
 // overlaps a range that another open holds locked fails with DOS result 5
-// and transfers nothing. This program takes no locks on data bytes.
+// and transfers nothing. This program takes no locks on data bytes; the
+// tool tools/hold_file.cpp (kvscan_hold) takes both kinds, as a host would.
 #pragma once
 #include <stdint.h>
 
