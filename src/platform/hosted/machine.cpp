@@ -28,7 +28,12 @@ void PlatformCall() {
   advancing = false;
 }
 
+void SettleDevices() {
+  for (Device* device = firstDevice; device; device = device->nextDevice) device->Settle();
+}
+
 void IdleWait(unsigned long microseconds) {
+  SettleDevices();
   pollfd descriptors[8];
   int count = 0;
   for (Device* device = firstDevice; device && count < 8; device = device->nextDevice) {

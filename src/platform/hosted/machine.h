@@ -14,6 +14,9 @@ class Device {
   virtual void Advance() = 0;
   // A descriptor whose input wakes an idle wait, or -1.
   virtual int WakeDescriptor() const { return -1; }
+  // Hands what the device has buffered for the outside to the host; the
+  // program is about to wait.
+  virtual void Settle() {}
   Device* nextDevice = nullptr;
 };
 
@@ -25,6 +28,9 @@ void SetInterruptDelivery(void (*deliver)());
 
 // The first thing every platform call does.
 void PlatformCall();
+
+// Every device settles; called before the program sleeps.
+void SettleDevices();
 
 // Sleeps until a device's descriptor has input or `microseconds` pass.
 void IdleWait(unsigned long microseconds);

@@ -1,4 +1,5 @@
 #include "platform/hosted/io_ports.h"
+#include "platform/hosted/uart.h"
 
 namespace hosted {
 
@@ -7,6 +8,7 @@ void InstallStandardDevices() {
   if (installed) return;
   installed = true;
   InstallInterruptController();
+  InstallSerialPorts();
 }
 
 }  // namespace hosted

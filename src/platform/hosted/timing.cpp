@@ -5,6 +5,7 @@
 
 void WaitMilliseconds(uint16_t milliseconds) {
   hosted::PlatformCall();
+  hosted::SettleDevices();
   hosted::Time().Sleep(static_cast<uint64_t>(milliseconds) * 1000u);
   hosted::PlatformCall();
 }

@@ -1,0 +1,63 @@
+// A line on host descriptors: a socket, a serial device or pty, or a pair
+// of streams. Input is read in blocks and output written in blocks, without
+// ever blocking the program; the UART takes and gives one byte at a time.
+#pragma once
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hosted/line_side.h"
+
+namespace hosted {
+
+enum class LineKind { Socket, Tty, Pty, Stream };
+
+struct DescriptorLineSetup {
+  int inFd;
+  int outFd;
+  LineKind kind;
+  bool inherited;  // handed over by the host: the end leaves it to the host
+};
+
+class DescriptorLine final : public LineSide {
+ public:
+  explicit DescriptorLine(const DescriptorLineSetup& setup);
+  ~DescriptorLine() override;
+  bool Receive(uint8_t& byte) override;
+  bool Send(uint8_t byte) override;
+  uint8_t ModemLines() override;
+  void SetControl(uint8_t dtrAndRts) override;
+  void Configure(uint32_t speed, uint8_t lineControl) override;
+  void Flush(FlushMode mode) override;
+  int WakeDescriptor() const override { return connected ? setup.inFd : -1; }
+
+  // For a layer above (telnet): room for more output, and a block of it.
+  bool Busy() const;
+  void Put(const uint8_t* bytes, size_t count);
+
+ private:
+  bool Due(uint64_t& last);
+  void Fill();
+  void WriteOut();
+  void HangUpLine();
+  void Disconnect();
+
+  DescriptorLineSetup setup;
+  bool connected = true;
+  uint8_t control = 0;
+  uint8_t cachedLines = LinesUp;
+  uint64_t lastRead = 0;
+  uint64_t lastWrite = 0;
+  uint64_t lastSample = 0;
+  std::vector<uint8_t> input;
+  size_t inputTaken = 0;
+  std::string output;
+};
+
+// Sets a serial device or pty to raw mode that keeps DTR on close.
+bool PrepareTty(int fd);
+LineKind TtyKind(int fd);
+
+}  // namespace hosted
