@@ -2,6 +2,9 @@
 #pragma once
 #include <stdint.h>
 
+constexpr uint8_t Xon = 0x11;
+constexpr uint8_t Xoff = 0x13;
+
 void ComService(uint8_t slot);
 bool ComPutChar(uint16_t port, char character);
 bool ComGetChar(uint16_t port, char& character);
@@ -9,3 +12,9 @@ uint16_t ComTxCount(uint16_t port);
 void ComFlushInput(uint16_t port);
 void ComSetDtr(uint16_t port, bool on);
 void ComSetRts(uint16_t port, bool on);
+
+// Internal to the driver: the transmitter released, the remote throttled
+// and released.
+void RestartOutput(uint16_t port);
+void ThrottleInput(uint16_t port);
+void ReleaseInput(uint16_t port);

@@ -37,13 +37,19 @@ class InterruptController final : public PortDevice {
   void Reset() {
     mask = PowerOnMask;
     requests = 0;
+    for (uint8_t& raisers : sources) raisers = 0;
     inService = 0;
     readInService = false;
   }
 
-  void SetLine(uint8_t line, bool raised) {
-    uint8_t bit = static_cast<uint8_t>(1u << line);
+  void SetLine(uint8_t line, bool raised, uint8_t source) {
+    uint8_t bit = static_cast<uint8_t>(1u << source);
     if (raised)
+      sources[line] |= bit;
+    else
+      sources[line] &= static_cast<uint8_t>(~bit);
+    bit = static_cast<uint8_t>(1u << line);
+    if (sources[line])
       requests |= bit;
     else
       requests &= static_cast<uint8_t>(~bit);
@@ -84,6 +90,7 @@ class InterruptController final : public PortDevice {
 
   uint8_t mask = PowerOnMask;
   uint8_t requests = 0;
+  uint8_t sources[8] = {};  // the devices raising each line
   uint8_t inService = 0;
   bool readInService = false;
 };
@@ -94,7 +101,7 @@ void DeliverInterrupts() { controller.Deliver(); }
 
 }  // namespace
 
-void SetInterruptLine(uint8_t line, bool raised) { controller.SetLine(line, raised); }
+void SetInterruptLine(uint8_t line, bool raised, uint8_t source) { controller.SetLine(line, raised, source); }
 
 void ResetInterrupts() {
   controller.Reset();

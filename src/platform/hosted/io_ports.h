@@ -16,8 +16,10 @@ class PortDevice {
 // `device` answers ports first to first + count - 1 from now on.
 void ClaimPorts(uint16_t first, uint16_t count, PortDevice& device);
 
-// The level of interrupt request line `line` (0 to 7) at the 8259.
-void SetInterruptLine(uint8_t line, bool raised);
+// The level that device `source` (0 to 7) drives on interrupt request line
+// `line` (0 to 7) at the 8259; devices sharing a line are wired together,
+// so the line is raised while any of them raises it.
+void SetInterruptLine(uint8_t line, bool raised, uint8_t source = 0);
 
 // The CPU's interrupt flag.
 bool InterruptFlag();

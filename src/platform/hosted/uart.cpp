@@ -54,6 +54,13 @@ void Uart::Finish() {
   if (line) line->Flush(LineSide::FlushMode::Finish);
 }
 
+void Uart::SignalLineError(uint8_t errors, uint8_t character) {
+  lineErrors |= errors;
+  receiveBuffer = character;
+  dataReady = true;
+  UpdateInterruptLine();
+}
+
 int Uart::WakeDescriptor() const { return line ? line->WakeDescriptor() : -1; }
 
 uint8_t Uart::InterruptCause() const {
@@ -67,7 +74,7 @@ uint8_t Uart::InterruptCause() const {
 void Uart::UpdateInterruptLine() {
   bool raised = InterruptCause() != NothingPending && (modemControl & ModemOut2) &&
                 !(modemControl & ModemLoopback);
-  SetInterruptLine(irqLine, raised);
+  SetInterruptLine(irqLine, raised, static_cast<uint8_t>(number));
 }
 
 uint8_t Uart::In(uint16_t port) {

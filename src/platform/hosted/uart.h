@@ -27,6 +27,9 @@ class Uart final : public PortDevice, public Device {
   // register back to its power-on value.
   void Attach(std::unique_ptr<LineSide> newLine);
   LineSide* Line();
+  // The receiver saw a line error (overrun 0x02, parity 0x04, framing 0x08,
+  // break 0x10) with `character`.
+  void SignalLineError(uint8_t errors, uint8_t character);
   void Settle() override;
   void Finish();
 

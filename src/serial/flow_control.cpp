@@ -1,0 +1,66 @@
+// Holding our transmitter for the remote and throttling the remote when the
+// receive ring fills.
+#include "platform/far_memory.h"
+#include "platform/interrupts.h"
+#include "serial/port_records.h"
+#include "serial/rings.h"
+#include "serial/service.h"
+
+namespace {
+
+constexpr uint8_t ModemDtr = 0x01;
+constexpr uint8_t ModemRts = 0x02;
+
+uint16_t Register(const PortRecord& record, UartRegister offset) {
+  return static_cast<uint16_t>(record.BaseAddress + offset);
+}
+
+void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
+  uint16_t address = Register(Ports[port], UartModemControl);
+  uint8_t value = PortIn(address);
+  PortOut(address, static_cast<uint8_t>(on ? value | bit : value & ~bit));
+}
+
+// XON or XOFF goes straight out when the transmitter is idle, else ahead of
+// the ring at the next transmit-empty interrupt.
+void SendControl(PortRecord& record, uint8_t control) {
+  DisableInterrupts();
+  if (record.TxIdle) {
+    PortOut(Register(record, UartData), control);
+    record.TxIdle = false;
+  } else {
+    record.PendingControl = control;
+  }
+  EnableInterrupts();
+}
+
+void SetThrottle(uint16_t port, bool throttled) {
+  PortRecord& record = Ports[port];
+  if (record.RxEnabled != throttled) return;
+  if (record.XonXoffIn) SendControl(record, throttled ? Xoff : Xon);
+  if (record.DtrIn) ComSetDtr(port, !throttled);
+  if (record.RtsIn) ComSetRts(port, !throttled);
+  record.RxEnabled = !throttled;
+}
+
+}  // namespace
+
+void ComSetDtr(uint16_t port, bool on) { SetModemControlBit(port, ModemDtr, on); }
+
+void ComSetRts(uint16_t port, bool on) { SetModemControlBit(port, ModemRts, on); }
+
+void RestartOutput(uint16_t port) {
+  PortRecord& record = Ports[port];
+  record.TxAllowed = true;
+  DisableInterrupts();
+  if (record.TxHead != record.TxTail && record.TxIdle) {
+    PortOut(Register(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    record.TxTail = RingNext(record.TxTail, record.TxSize);
+    record.TxIdle = false;
+  }
+  EnableInterrupts();
+}
+
+void ThrottleInput(uint16_t port) { SetThrottle(port, true); }
+
+void ReleaseInput(uint16_t port) { SetThrottle(port, false); }

@@ -1,0 +1,259 @@
+// Bringing a port into service and taking it out again.
+#include "serial/port_open.h"
+
+#include "platform/interrupts.h"
+#include "platform/timing.h"
+#include "serial/port_records.h"
+#include "serial/rings.h"
+#include "serial/service.h"
+#include "support/exit_chain.h"
+
+namespace {
+
+struct PortTableEntry {
+  uint16_t BaseAddress;
+  uint8_t IrqLine;
+  uint8_t VectorNo;
+};
+
+constexpr PortTableEntry PortTable[PortCountMax + 1] = {
+    {0, 0, 0}, {0x3F8, 4, 0x0C}, {0x2F8, 3, 0x0B}, {0x3E8, 4, 0x0C}, {0x2E8, 3, 0x0B},
+};
+
+constexpr uint16_t PicMask = 0x21;
+constexpr uint8_t ModemLinesUp = 0x0B;      // DTR, RTS, OUT2
+constexpr uint8_t EveryInterrupt = 0x0F;    // data, transmit empty, line and modem status
+constexpr uint8_t DivisorLatchAccess = 0x80;
+constexpr uint8_t NoUartThere = 0xF8;       // bits an 8250 without FIFOs never sets
+constexpr uint8_t ModemCts = 0x10;
+constexpr uint8_t ModemDsr = 0x20;
+constexpr uint8_t ModemDcd = 0x80;
+constexpr int32_t SpeedLow = 50;
+constexpr uint16_t RingSizeLow = 2;
+constexpr uint16_t RingSizeHigh = 32767;
+
+ExitStep comExitStep;
+
+uint16_t Register(const PortRecord& record, UartRegister offset) {
+  return static_cast<uint16_t>(record.BaseAddress + offset);
+}
+
+void SetDefaults(uint8_t port) {
+  PortRecord& record = Ports[port];
+  record = PortRecord{};
+  record.IrqLine = PortTable[port].IrqLine;
+  record.VectorNo = PortTable[port].VectorNo;
+  record.BaseAddress = PortTable[port].BaseAddress;
+  record.RtsIn = true;
+  record.KeepXonXoff = true;
+  record.TxAllowed = true;
+  record.RxEnabled = true;
+  record.TxIdle = true;
+  record.RxSize = 2048;
+  record.TxSize = 2048;
+  record.RxOwned = true;
+  record.TxOwned = true;
+  IrqSlots[port] = IrqRecord{};
+  IrqSlots[port].NextStart = 1;
+}
+
+// Line control parity bits, or 0xFF for a parity the UART has not.
+uint8_t ParityBits(char parity) {
+  switch (parity) {
+    case 'N': return 0x00;
+    case 'O': return 0x08;
+    case 'E': return 0x18;
+    case '1': return 0x28;
+    case '0': return 0x38;
+    default: return 0xFF;
+  }
+}
+
+bool RingSizeValid(uint16_t size) { return size >= RingSizeLow && size <= RingSizeHigh; }
+
+// Both rings must fit at the same time; nothing is kept yet.
+uint8_t CheckRingRoom(PortRecord& record) {
+  record.RxOwned = false;
+  record.TxOwned = false;
+  uint8_t code = 0;
+  if (IsNull(record.RxBuffer)) {
+    if (LargestRingRoom() < record.RxSize) {
+      code = 7;
+    } else {
+      record.RxBuffer = AllocateRing(record.RxSize);
+      record.RxOwned = true;
+    }
+  }
+  if (code == 0 && IsNull(record.TxBuffer)) {
+    if (LargestRingRoom() < record.TxSize)
+      code = 7;
+    else
+      record.TxOwned = true;
+  }
+  if (record.RxOwned) ReleaseRing(record.RxBuffer);
+  return code;
+}
+
+uint8_t CheckSettings(PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
+  if (speed < SpeedLow || speed > DivisorClock) return 2;
+  if (dataBits < 5 || dataBits > 8) return 3;
+  if (stopBits < 1 || stopBits > 2) return 4;
+  if (ParityBits(parity) == 0xFF) return 5;
+  if (!RingSizeValid(record.RxSize) || !RingSizeValid(record.TxSize)) return 6;
+  return CheckRingRoom(record);
+}
+
+void ReleaseOwnedRings(PortRecord& record) {
+  if (record.RxOwned && !IsNull(record.RxBuffer)) ReleaseRing(record.RxBuffer);
+  if (record.TxOwned && !IsNull(record.TxBuffer)) ReleaseRing(record.TxBuffer);
+}
+
+void ProgramLine(const PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
+  uint16_t divisor = static_cast<uint16_t>(DivisorClock / speed);
+  PortOut(Register(record, UartLineControl), DivisorLatchAccess);
+  PortOut(Register(record, UartInterruptEnable), static_cast<uint8_t>(divisor >> 8));
+  PortOut(Register(record, UartData), static_cast<uint8_t>(divisor & 0xFF));
+  uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | (stopBits == 2 ? 0x04 : 0x00) | ParityBits(parity));
+  PortOut(Register(record, UartLineControl), lineControl);
+}
+
+void SetMaskBit(uint8_t irqLine, bool masked) {
+  uint8_t mask = PortIn(PicMask);
+  uint8_t bit = static_cast<uint8_t>(1u << irqLine);
+  PortOut(PicMask, static_cast<uint8_t>(masked ? mask | bit : mask & ~bit));
+}
+
+// Joins the slot already serving the port's vector, or takes a free one and
+// hooks the vector. Interrupts are left disabled when joining a slot.
+bool JoinSlot(uint16_t port, PortRecord& record) {
+  uint8_t freeSlot = 0;
+  for (uint8_t number = 1; number <= PortCountMax; ++number) {
+    IrqRecord& slot = IrqSlots[number];
+    if (slot.PortCount > 0 && slot.VectorNo == record.VectorNo) {
+      DisableInterrupts();
+      slot.Ports[slot.PortCount] = port;
+      slot.PortCount += 1;
+      record.IrqSlot = number;
+      return true;
+    }
+    if (slot.PortCount == 0 && freeSlot == 0) freeSlot = number;
+  }
+  if (freeSlot == 0) return false;
+  IrqRecord& slot = IrqSlots[freeSlot];
+  record.IrqSlot = freeSlot;
+  slot.PortCount = 1;
+  slot.Ports[0] = port;
+  slot.VectorNo = record.VectorNo;
+  slot.SavedVector = GetInterruptVector(record.VectorNo);
+  SetInterruptVector(record.VectorNo, InterruptEntryAddress(freeSlot));
+  SetMaskBit(record.IrqLine, false);
+  return true;
+}
+
+void LeaveSlot(uint16_t port, const PortRecord& record) {
+  IrqRecord& slot = IrqSlots[record.IrqSlot];
+  DisableInterrupts();
+  for (uint8_t i = 0; i < slot.PortCount; ++i) {
+    if (slot.Ports[i] == port) {
+      slot.Ports[i] = slot.Ports[slot.PortCount - 1];
+      slot.PortCount -= 1;
+      break;
+    }
+  }
+  EnableInterrupts();
+  if (slot.PortCount > 0) return;
+  SetMaskBit(record.IrqLine, true);
+  SetInterruptVector(slot.VectorNo, slot.SavedVector);
+}
+
+// Waits while the transmitter keeps taking characters; gives up after a
+// second in which it took none.
+void DrainTransmit(const PortRecord& record) {
+  int32_t count = TimeoutCount;
+  uint16_t lastTail = record.TxTail;
+  while (record.TxHead != record.TxTail && count > 0) {
+    --count;
+    WaitMilliseconds(1);
+    if (record.TxTail != lastTail) {
+      lastTail = record.TxTail;
+      count = TimeoutCount;
+    }
+  }
+}
+
+void ClosePort(uint16_t port, bool dropLine) {
+  PortRecord& record = Ports[port];
+  if (!record.IsOpen) return;
+  DrainTransmit(record);
+  PortOut(Register(record, UartInterruptEnable), 0);
+  if (dropLine) PortOut(Register(record, UartModemControl), 0);
+  LeaveSlot(port, record);
+  ReleaseOwnedRings(record);
+  record.IsOpen = false;
+}
+
+void SetBlockedFlags(PortRecord& record) {
+  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
+  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
+  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
+  record.TxAllowed = !(record.CtsBlocked || record.DsrBlocked || record.DcdBlocked);
+}
+
+}  // namespace
+
+void ComInit() {
+  for (uint8_t port = 1; port <= PortCountMax; ++port) SetDefaults(port);
+  ComLastError = 0;
+  SetInterruptService(ComService);
+  ChainExitStep(comExitStep, ComExit);
+}
+
+bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
+  if (port < 1 || port > PortCountMax) {
+    ComLastError = 1;
+    return false;
+  }
+  PortRecord& record = Ports[port];
+  if (record.IsOpen) {
+    ComClose(port);
+  } else {
+    PortOut(Register(record, UartInterruptEnable), 0);
+    PortOut(Register(record, UartModemControl), 0);
+  }
+  ComLastError = 0;
+  if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
+  ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
+  if (ComLastError == 0 && (PortIn(Register(record, UartInterruptId)) & NoUartThere)) ComLastError = 8;
+  if (ComLastError != 0) return false;
+
+  if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
+  if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
+  record.RxHead = record.RxTail = record.TxHead = record.TxTail = 0;
+  ProgramLine(record, speed, dataBits, stopBits, parity);
+  PortIn(Register(record, UartLineStatus));
+  record.ModemStatus = PortIn(Register(record, UartModemStatus));
+  PortIn(Register(record, UartData));
+  record.XoffReceived = false;
+  record.TxIdle = true;
+  record.RxEnabled = true;
+  if (!JoinSlot(port, record)) {
+    // The rings just taken are given back, so a failed open keeps nothing.
+    ReleaseOwnedRings(record);
+    ComLastError = 9;
+    return false;
+  }
+  record.IsOpen = true;
+  PortOut(Register(record, UartModemControl), ModemLinesUp);
+  PortOut(Register(record, UartInterruptEnable), EveryInterrupt);
+  EnableInterrupts();
+  SetBlockedFlags(record);
+  return true;
+}
+
+void ComClose(uint16_t port) { ClosePort(port, true); }
+
+void ComCloseKeepLine(uint16_t port) { ClosePort(port, false); }
+
+void ComExit() {
+  for (uint8_t port = 1; port <= PortCountMax; ++port) ComClose(port);
+}

@@ -1,0 +1,5 @@
+#include "serial/port_records.h"
+
+PortRecord Ports[PortCountMax + 1];
+IrqRecord IrqSlots[PortCountMax + 1];
+uint8_t ComLastError;

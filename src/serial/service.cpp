@@ -1,0 +1,126 @@
+// The interrupt service: every pending cause of every port of a slot, one
+// character per cause, starting one port further along the list each time.
+#include "platform/far_memory.h"
+#include "platform/interrupts.h"
+#include "serial/port_records.h"
+#include "serial/rings.h"
+#include "serial/service.h"
+
+namespace {
+
+enum InterruptCause : uint8_t {
+  CauseLineStatus = 6,
+  CauseReceivedData = 4,
+  CauseTransmitEmpty = 2,
+  CauseModemStatus = 0,
+};
+
+constexpr uint8_t LineBreak = 0x10;
+constexpr uint8_t ModemCts = 0x10;
+constexpr uint8_t ModemDsr = 0x20;
+constexpr uint8_t ModemDcd = 0x80;
+constexpr uint16_t PicCommand = 0x20;
+constexpr uint8_t EndOfInterrupt = 0x20;
+
+uint16_t Register(const PortRecord& record, UartRegister offset) {
+  return static_cast<uint16_t>(record.BaseAddress + offset);
+}
+
+bool HeldByLines(const PortRecord& record) { return record.CtsBlocked || record.DsrBlocked || record.DcdBlocked; }
+
+void ServiceLineStatus(const PortRecord& record) {
+  // A break comes with a null character of its own, which is not data.
+  if (PortIn(Register(record, UartLineStatus)) & LineBreak) PortIn(Register(record, UartData));
+}
+
+void StoreReceived(PortRecord& record, uint8_t character) {
+  uint16_t next = RingNext(record.RxHead, record.RxSize);
+  if (next == record.RxTail) return;  // full: dropped
+  FarWriteByte(RingSlot(record.RxBuffer, record.RxHead), character);
+  record.RxHead = next;
+}
+
+void ServiceReceivedData(uint16_t port, PortRecord& record) {
+  uint8_t character = PortIn(Register(record, UartData));
+  bool control = character == Xon || character == Xoff;
+  if (record.KeepXonXoff || !control) {
+    StoreReceived(record, character);
+    bool throttles = record.XonXoffIn || record.RtsIn || record.DtrIn;
+    uint16_t unread = RingCount(record.RxHead, record.RxTail, record.RxSize);
+    if (throttles && record.RxEnabled && unread > record.RxSize - record.RxSize / 4) ThrottleInput(port);
+  }
+  if (!record.XonXoffOut || !control) return;
+  if (character == Xoff) {
+    record.TxAllowed = false;
+    record.XoffReceived = true;
+  } else {
+    record.XoffReceived = false;
+    if (!HeldByLines(record)) RestartOutput(port);
+  }
+}
+
+void ServiceTransmitEmpty(PortRecord& record) {
+  if (record.PendingControl != 0) {
+    PortOut(Register(record, UartData), record.PendingControl);
+    record.PendingControl = 0;
+  } else if (record.TxHead != record.TxTail && record.TxAllowed) {
+    PortOut(Register(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    record.TxTail = RingNext(record.TxTail, record.TxSize);
+  } else {
+    record.TxIdle = true;
+  }
+}
+
+void ServiceModemStatus(uint16_t port, PortRecord& record) {
+  record.ModemStatus = PortIn(Register(record, UartModemStatus));
+  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
+  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
+  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
+  if (HeldByLines(record) || record.XoffReceived)
+    record.TxAllowed = false;
+  else if (!record.TxAllowed)
+    RestartOutput(port);
+}
+
+void ServicePort(uint16_t port) {
+  PortRecord& record = Ports[port];
+  for (;;) {
+    switch (PortIn(Register(record, UartInterruptId))) {
+      case CauseLineStatus:
+        ServiceLineStatus(record);
+        break;
+      case CauseReceivedData:
+        ServiceReceivedData(port, record);
+        break;
+      case CauseTransmitEmpty:
+        ServiceTransmitEmpty(record);
+        break;
+      case CauseModemStatus:
+        ServiceModemStatus(port, record);
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+uint16_t NextPosition(uint16_t position, uint8_t count) {
+  return static_cast<uint16_t>(position + 1 > count ? 1 : position + 1);
+}
+
+}  // namespace
+
+void ComService(uint8_t slotNumber) {
+  EnableInterrupts();
+  IrqRecord& slot = IrqSlots[slotNumber];
+  if (slot.PortCount > 0) {
+    slot.NextStart = NextPosition(slot.NextStart, slot.PortCount);
+    uint16_t position = slot.NextStart;
+    do {
+      ServicePort(slot.Ports[position - 1]);
+      position = NextPosition(position, slot.PortCount);
+    } while (position != slot.NextStart);
+  }
+  DisableInterrupts();
+  PortOut(PicCommand, EndOfInterrupt);
+}
