@@ -11,12 +11,8 @@ namespace {
 constexpr uint8_t ModemDtr = 0x01;
 constexpr uint8_t ModemRts = 0x02;
 
-uint16_t Register(const PortRecord& record, UartRegister offset) {
-  return static_cast<uint16_t>(record.BaseAddress + offset);
-}
-
 void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
-  uint16_t address = Register(Ports[port], UartModemControl);
+  uint16_t address = UartAddress(Ports[port], UartModemControl);
   uint8_t value = PortIn(address);
   PortOut(address, static_cast<uint8_t>(on ? value | bit : value & ~bit));
 }
@@ -26,7 +22,7 @@ void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
 void SendControl(PortRecord& record, uint8_t control) {
   DisableInterrupts();
   if (record.TxIdle) {
-    PortOut(Register(record, UartData), control);
+    PortOut(UartAddress(record, UartData), control);
     record.TxIdle = false;
   } else {
     record.PendingControl = control;
@@ -54,7 +50,7 @@ void RestartOutput(uint16_t port) {
   record.TxAllowed = true;
   DisableInterrupts();
   if (record.TxHead != record.TxTail && record.TxIdle) {
-    PortOut(Register(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    PortOut(UartAddress(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
     record.TxTail = RingNext(record.TxTail, record.TxSize);
     record.TxIdle = false;
   }

@@ -25,18 +25,11 @@ constexpr uint8_t ModemLinesUp = 0x0B;      // DTR, RTS, OUT2
 constexpr uint8_t EveryInterrupt = 0x0F;    // data, transmit empty, line and modem status
 constexpr uint8_t DivisorLatchAccess = 0x80;
 constexpr uint8_t NoUartThere = 0xF8;       // bits an 8250 without FIFOs never sets
-constexpr uint8_t ModemCts = 0x10;
-constexpr uint8_t ModemDsr = 0x20;
-constexpr uint8_t ModemDcd = 0x80;
 constexpr int32_t SpeedLow = 50;
 constexpr uint16_t RingSizeLow = 2;
 constexpr uint16_t RingSizeHigh = 32767;
 
 ExitStep comExitStep;
-
-uint16_t Register(const PortRecord& record, UartRegister offset) {
-  return static_cast<uint16_t>(record.BaseAddress + offset);
-}
 
 void SetDefaults(uint8_t port) {
   PortRecord& record = Ports[port];
@@ -110,11 +103,11 @@ void ReleaseOwnedRings(PortRecord& record) {
 
 void ProgramLine(const PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
   uint16_t divisor = static_cast<uint16_t>(DivisorClock / speed);
-  PortOut(Register(record, UartLineControl), DivisorLatchAccess);
-  PortOut(Register(record, UartInterruptEnable), static_cast<uint8_t>(divisor >> 8));
-  PortOut(Register(record, UartData), static_cast<uint8_t>(divisor & 0xFF));
+  PortOut(UartAddress(record, UartLineControl), DivisorLatchAccess);
+  PortOut(UartAddress(record, UartInterruptEnable), static_cast<uint8_t>(divisor >> 8));
+  PortOut(UartAddress(record, UartData), static_cast<uint8_t>(divisor & 0xFF));
   uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | (stopBits == 2 ? 0x04 : 0x00) | ParityBits(parity));
-  PortOut(Register(record, UartLineControl), lineControl);
+  PortOut(UartAddress(record, UartLineControl), lineControl);
 }
 
 void SetMaskBit(uint8_t irqLine, bool masked) {
@@ -185,18 +178,11 @@ void ClosePort(uint16_t port, bool dropLine) {
   PortRecord& record = Ports[port];
   if (!record.IsOpen) return;
   DrainTransmit(record);
-  PortOut(Register(record, UartInterruptEnable), 0);
-  if (dropLine) PortOut(Register(record, UartModemControl), 0);
+  PortOut(UartAddress(record, UartInterruptEnable), 0);
+  if (dropLine) PortOut(UartAddress(record, UartModemControl), 0);
   LeaveSlot(port, record);
   ReleaseOwnedRings(record);
   record.IsOpen = false;
-}
-
-void SetBlockedFlags(PortRecord& record) {
-  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
-  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
-  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
-  record.TxAllowed = !(record.CtsBlocked || record.DsrBlocked || record.DcdBlocked);
 }
 
 }  // namespace
@@ -217,22 +203,22 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
   if (record.IsOpen) {
     ComClose(port);
   } else {
-    PortOut(Register(record, UartInterruptEnable), 0);
-    PortOut(Register(record, UartModemControl), 0);
+    PortOut(UartAddress(record, UartInterruptEnable), 0);
+    PortOut(UartAddress(record, UartModemControl), 0);
   }
   ComLastError = 0;
   if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
   ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
-  if (ComLastError == 0 && (PortIn(Register(record, UartInterruptId)) & NoUartThere)) ComLastError = 8;
+  if (ComLastError == 0 && (PortIn(UartAddress(record, UartInterruptId)) & NoUartThere)) ComLastError = 8;
   if (ComLastError != 0) return false;
 
   if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
   if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
   record.RxHead = record.RxTail = record.TxHead = record.TxTail = 0;
   ProgramLine(record, speed, dataBits, stopBits, parity);
-  PortIn(Register(record, UartLineStatus));
-  record.ModemStatus = PortIn(Register(record, UartModemStatus));
-  PortIn(Register(record, UartData));
+  PortIn(UartAddress(record, UartLineStatus));
+  record.ModemStatus = PortIn(UartAddress(record, UartModemStatus));
+  PortIn(UartAddress(record, UartData));
   record.XoffReceived = false;
   record.TxIdle = true;
   record.RxEnabled = true;
@@ -243,10 +229,10 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
     return false;
   }
   record.IsOpen = true;
-  PortOut(Register(record, UartModemControl), ModemLinesUp);
-  PortOut(Register(record, UartInterruptEnable), EveryInterrupt);
+  PortOut(UartAddress(record, UartModemControl), ModemLinesUp);
+  PortOut(UartAddress(record, UartInterruptEnable), EveryInterrupt);
   EnableInterrupts();
-  SetBlockedFlags(record);
+  record.TxAllowed = !SetLineHolds(record);
   return true;
 }
 

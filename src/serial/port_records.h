@@ -67,4 +67,9 @@ extern IrqRecord IrqSlots[PortCountMax + 1];
 extern uint8_t ComLastError;
 
 constexpr int32_t DivisorClock = 115200;
+
+// The I/O address of one of a port's UART registers.
+inline uint16_t UartAddress(const PortRecord& record, UartRegister offset) {
+  return static_cast<uint16_t>(record.BaseAddress + offset);
+}
 constexpr int32_t TimeoutCount = 1000;

@@ -22,15 +22,10 @@ constexpr uint8_t ModemDcd = 0x80;
 constexpr uint16_t PicCommand = 0x20;
 constexpr uint8_t EndOfInterrupt = 0x20;
 
-uint16_t Register(const PortRecord& record, UartRegister offset) {
-  return static_cast<uint16_t>(record.BaseAddress + offset);
-}
-
-bool HeldByLines(const PortRecord& record) { return record.CtsBlocked || record.DsrBlocked || record.DcdBlocked; }
 
 void ServiceLineStatus(const PortRecord& record) {
   // A break comes with a null character of its own, which is not data.
-  if (PortIn(Register(record, UartLineStatus)) & LineBreak) PortIn(Register(record, UartData));
+  if (PortIn(UartAddress(record, UartLineStatus)) & LineBreak) PortIn(UartAddress(record, UartData));
 }
 
 void StoreReceived(PortRecord& record, uint8_t character) {
@@ -41,7 +36,7 @@ void StoreReceived(PortRecord& record, uint8_t character) {
 }
 
 void ServiceReceivedData(uint16_t port, PortRecord& record) {
-  uint8_t character = PortIn(Register(record, UartData));
+  uint8_t character = PortIn(UartAddress(record, UartData));
   bool control = character == Xon || character == Xoff;
   if (record.KeepXonXoff || !control) {
     StoreReceived(record, character);
@@ -55,16 +50,16 @@ void ServiceReceivedData(uint16_t port, PortRecord& record) {
     record.XoffReceived = true;
   } else {
     record.XoffReceived = false;
-    if (!HeldByLines(record)) RestartOutput(port);
+    if (!(record.CtsBlocked || record.DsrBlocked || record.DcdBlocked)) RestartOutput(port);
   }
 }
 
 void ServiceTransmitEmpty(PortRecord& record) {
   if (record.PendingControl != 0) {
-    PortOut(Register(record, UartData), record.PendingControl);
+    PortOut(UartAddress(record, UartData), record.PendingControl);
     record.PendingControl = 0;
   } else if (record.TxHead != record.TxTail && record.TxAllowed) {
-    PortOut(Register(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    PortOut(UartAddress(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
     record.TxTail = RingNext(record.TxTail, record.TxSize);
   } else {
     record.TxIdle = true;
@@ -72,11 +67,8 @@ void ServiceTransmitEmpty(PortRecord& record) {
 }
 
 void ServiceModemStatus(uint16_t port, PortRecord& record) {
-  record.ModemStatus = PortIn(Register(record, UartModemStatus));
-  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
-  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
-  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
-  if (HeldByLines(record) || record.XoffReceived)
+  record.ModemStatus = PortIn(UartAddress(record, UartModemStatus));
+  if (SetLineHolds(record) || record.XoffReceived)
     record.TxAllowed = false;
   else if (!record.TxAllowed)
     RestartOutput(port);
@@ -85,7 +77,7 @@ void ServiceModemStatus(uint16_t port, PortRecord& record) {
 void ServicePort(uint16_t port) {
   PortRecord& record = Ports[port];
   for (;;) {
-    switch (PortIn(Register(record, UartInterruptId))) {
+    switch (PortIn(UartAddress(record, UartInterruptId))) {
       case CauseLineStatus:
         ServiceLineStatus(record);
         break;
@@ -109,6 +101,13 @@ uint16_t NextPosition(uint16_t position, uint8_t count) {
 }
 
 }  // namespace
+
+bool SetLineHolds(PortRecord& record) {
+  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
+  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
+  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
+  return record.CtsBlocked || record.DsrBlocked || record.DcdBlocked;
+}
 
 void ComService(uint8_t slotNumber) {
   EnableInterrupts();

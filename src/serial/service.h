@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "serial/port_records.h"
+
 constexpr uint8_t Xon = 0x11;
 constexpr uint8_t Xoff = 0x13;
 
@@ -18,3 +20,5 @@ void ComSetRts(uint16_t port, bool on);
 void RestartOutput(uint16_t port);
 void ThrottleInput(uint16_t port);
 void ReleaseInput(uint16_t port);
+// The CTS, DSR and DCD holds from the port's ModemStatus; true when one holds.
+bool SetLineHolds(PortRecord& record);
