@@ -80,6 +80,7 @@ kvscan_dos_executable(KVSCAN ${PROGRAM_SOURCES})
 kvscan_dos_executable(SMOKE ${CMAKE_SOURCE_DIR}/tests/dos/smoke.cpp)
 kvscan_dos_executable(ANSWER ${CMAKE_SOURCE_DIR}/tools/dos/answer.cpp)
 kvscan_dos_executable(SCRDUMP ${CMAKE_SOURCE_DIR}/tools/dos/screen_dump.cpp)
+kvscan_dos_executable(KEYFEED ${CMAKE_SOURCE_DIR}/tools/dos/key_feed.cpp)
 add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)
 set(KVSCAN_DOS_BUILD ON)
 

@@ -60,14 +60,16 @@ def dos_program(name):
 class DosBox:
     """One DOSBox session: drives, a batch file and optionally a modem."""
 
-    def __init__(self, drives, modem_port=None):
-        self.drives = drives  # {"C": directory, ...}; C holds RUN.BAT
+    def __init__(self, drives, modem_port=None, batch_drive="C"):
+        self.drives = drives  # {"C": directory, ...}
+        self.batch_drive = batch_drive  # the drive that holds RUN.BAT
         self.modem_port = modem_port
         self.work = tempfile.mkdtemp(prefix="kvscan-dosbox-")
         self.process = None
 
     def start(self, batch_lines):
-        with open(os.path.join(self.drives["C"], "RUN.BAT"), "w", newline="") as batch:
+        with open(os.path.join(self.drives[self.batch_drive], "RUN.BAT"), "w",
+                  newline="") as batch:
             batch.write("\r\n".join(["@ECHO OFF"] + batch_lines) + "\r\n")
         serial1 = f"modem listenport:{self.modem_port}" if self.modem_port else "disabled"
         config = os.path.join(self.work, "dosbox.conf")
@@ -76,7 +78,7 @@ class DosBox:
         command = ["dosbox", "-noconsole", "-conf", config]
         for letter, directory in sorted(self.drives.items()):
             command += ["-c", f"mount {letter.lower()} {directory}"]
-        command += ["-c", "c:", "-c", "call RUN.BAT", "-c", "exit"]
+        command += ["-c", f"{self.batch_drive.lower()}:", "-c", "call RUN.BAT", "-c", "exit"]
         environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                            HOME=self.work)
         self.process = subprocess.Popen(command, cwd=self.work, env=environment,

@@ -1,0 +1,52 @@
+// KEYFEED.EXE: stays resident and types a space into the BIOS keyboard
+// buffer every half second while the buffer is empty, so that a program run
+// after it at a console nobody types on gets its prompts answered, even
+// prompts that first empty the type-ahead.
+#include "platform/dos/far_access.h"
+#include "platform/dos/software_interrupt.h"
+#include "platform/interrupts.h"
+#include "scan/program_main.h"
+
+// The image's extent, from the linker script.
+extern "C" char __code_paragraphs[], __stack_top[];
+
+namespace {
+
+constexpr uint16_t BiosData = 0x40;
+constexpr uint16_t BufferHead = 0x1A, BufferTail = 0x1C, BufferStart = 0x80, BufferEnd = 0x82;
+constexpr uint16_t SpaceKey = 0x3920;  // scan code 39h, character 20h
+constexpr uint8_t TicksBetweenKeys = 9;
+constexpr uint8_t UserTimerVector = 0x1C;
+
+uint8_t ticks = 0;
+
+void TypeKey(uint16_t key) {
+  const uint16_t head = dos::PeekFar<uint16_t>(BiosData, BufferHead);
+  const uint16_t tail = dos::PeekFar<uint16_t>(BiosData, BufferTail);
+  if (head != tail) return;
+  uint16_t next = tail + 2;
+  if (next >= dos::PeekFar<uint16_t>(BiosData, BufferEnd))
+    next = dos::PeekFar<uint16_t>(BiosData, BufferStart);
+  dos::PokeFar<uint16_t>(BiosData, tail, key);
+  dos::PokeFar<uint16_t>(BiosData, BufferTail, next);
+}
+
+// Called from the user timer vector; the BIOS's timer handler sends the end
+// of interrupt itself.
+void OnTick(uint8_t) {
+  if (++ticks < TicksBetweenKeys) return;
+  ticks = 0;
+  TypeKey(SpaceKey);
+}
+
+}  // namespace
+
+void ProgramMain() {
+  SetInterruptService(OnTick);
+  SetInterruptVector(UserTimerVector, InterruptEntryAddress(1));
+  const uint32_t codeParagraphs = reinterpret_cast<uintptr_t>(__code_paragraphs);
+  const uint32_t dataParagraphs = (reinterpret_cast<uintptr_t>(__stack_top) + 15) / 16;
+  InterruptRegisters keep = dos::Registers(0x21, 0x3100);  // terminate and stay resident
+  keep.dx = static_cast<uint16_t>(16 + codeParagraphs + dataParagraphs);
+  for (;;) CallInterrupt(keep);
+}
