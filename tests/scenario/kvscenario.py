@@ -56,16 +56,23 @@ class Site:
         return os.path.join(self.c, "KV", *parts)
 
     def tree_hashes(self):
+        """Every host file of the tree (the logs aside) and its hash."""
         hashes = {}
         for folder, _, files in os.walk(os.path.join(self.c, "KV")):
             for name in files:
+                if name.upper().endswith(".LOG"):
+                    continue
                 full = os.path.join(folder, name)
                 with open(full, "rb") as f:
                     hashes[os.path.relpath(full, self.c)] = hashlib.sha256(f.read()).hexdigest()
         return hashes
 
     def read(self, *parts):
-        with open(os.path.join(self.dir, *parts), "rb") as f:
+        """A file below the site's directory, or None when there is none."""
+        path = os.path.join(self.dir, *parts)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
             return f.read()
 
     def run(self, args=LOCAL_ARGS, dialogue=(), env=None, timeout=60, faketime=None,
@@ -80,6 +87,8 @@ class Site:
         command = [os.environ["KVSCAN_BIN"]] + args.split()
         if faketime:
             command = ["faketime", "-f", faketime] + command
+            # The sanitizer runtime must not refuse the preloaded library.
+            environment["ASAN_OPTIONS"] = "verify_asan_link_order=0"
         process = subprocess.Popen(command, cwd=self.work, env=environment,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         out = bytearray()
@@ -142,9 +151,9 @@ class Screen:
         if self.non_stop:
             return
         self.write(MORE_PROMPT)
-        key = self.more_keys.pop(0).upper() if self.more_keys else b" "[0]
-        self.non_stop = self.non_stop or key == b"N"[0]
-        self.stopped = self.stopped or key == b"S"[0]
+        key = bytes([self.more_keys.pop(0)]).upper() if self.more_keys else b" "
+        self.non_stop = self.non_stop or key == b"N"
+        self.stopped = self.stopped or key == b"S"
         self.write(b"\r" + b" " * 48 + b"\r")
         self.lines = 0
 
