@@ -1,5 +1,25 @@
 #include "scan/program_main.h"
 
-#include "support/exit_chain.h"
+#include "host/door_info.h"
+#include "host/switches.h"
+#include "logs/caller_log.h"
+#include "scan/run_scan.h"
+#include "serial/port_open.h"
+#include "support/screen_writes.h"
+#include "terminal/output.h"
+#include "terminal/pause.h"
+#include "terminal/screen.h"
 
-void ProgramMain() { EndProgram(0); }
+// The start-up steps in their order; later steps rely on earlier ones (the
+// door file reader already asks for switches).
+void ProgramMain() {
+  DetectVideo();
+  BuildCommandLine();
+  CheckLogSwitches();
+  ComInit();
+  StartScreenKit();
+  StartTerminal();
+  ReadDoorInfo();
+  ResetPause();
+  RunScan();
+}
