@@ -66,11 +66,9 @@ void ScanConferences() {
   }
 }
 
+// As many spaces as the progress line is long, taken before the first "\r".
 void ClearProgressLine() {
-  CommPort port = CallerPort();
-  WriteBoth(port, "\r");
-  WriteBoth(port, RepeatChar(CursorColumn(), ' '));
-  WriteBoth(port, "\r");
+  WriteBoth(CallerPort(), "\r" + RepeatChar(CursorColumn(), ' ') + "\r");
 }
 }  // namespace
 

@@ -1,9 +1,11 @@
 """Runs the real kvscan against a generated host tree and builds the bytes a
 local scan must show, from the tree and the rules of the screen."""
 
+import atexit
 import hashlib
 import os
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -44,6 +46,7 @@ class Site:
 
     def __init__(self, host=None):
         self.dir = tempfile.mkdtemp(prefix="kvscan-")
+        atexit.register(shutil.rmtree, self.dir, True)
         self.c = os.path.join(self.dir, "c")
         self.work = os.path.join(self.dir, "work")
         self.logs = os.path.join(self.dir, "logs")
@@ -106,6 +109,7 @@ class Site:
             if left <= 0:
                 process.kill()
                 process.wait()
+                process.stdout.close()
                 raise AssertionError("kvscan did not end; it showed:\n%r" % bytes(out))
             ready, _, _ = select.select([process.stdout], [], [], min(left, 1.0))
             if ready:
@@ -115,6 +119,7 @@ class Site:
                 out += chunk
         code = process.wait()
         process.stdin.close()
+        process.stdout.close()
         return Result(bytes(out), code)
 
 

@@ -8,7 +8,7 @@ import unittest
 from kvscenario import (SELECTION_PROMPT, Caller, Conference, Host, Message, Site, Tally,
                         expected_scan)
 
-FAST = "+0 x20"
+FAST = "+0 x50"
 MISSING_LOG = (b"\r\n/LOG= keyword is missing (or has embedded spaces) !\r\n\r\n"
                b"/LOG= must be used to specify the full drive:\\path\\log\r\n"
                b"of the log file to be used! See the README.LOG file included...\r\n\r\n"
