@@ -43,6 +43,17 @@ def time_cat(files):
     return time.perf_counter() - began
 
 
+def peak_memory(pid):
+    """The process's peak resident size in KiB (VmHWM). Read while kvscan
+    waits at a prompt: the resource usage of a child forked from this
+    Python would count the parent's pages too."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
 def time_scan(binary, tree, work):
     """One forced scan; every "More" prompt is answered with N. Returns the
     seconds and the peak resident size in KiB."""
@@ -52,6 +63,7 @@ def time_scan(binary, tree, work):
                                env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     out = b""
     answered = 0
+    peak = 0
     while True:
         ready, _, _ = select.select([process.stdout], [], [], 60)
         if not ready:
@@ -63,14 +75,14 @@ def time_scan(binary, tree, work):
         out += chunk
         while out.count(MORE) > answered:
             answered += 1
+            peak = max(peak, peak_memory(process.pid))
             process.stdin.write(b"N")
             process.stdin.flush()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
+    process.wait()
     elapsed = time.perf_counter() - began
     if process.returncode != 0 or b"MESSAGE BASE STATISTICS" not in out:
         raise RuntimeError("the scan failed: %r" % out[-400:])
-    return elapsed, usage.ru_maxrss
+    return elapsed, peak
 
 
 def main():
@@ -79,8 +91,9 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--callers", type=int, default=500)
     parser.add_argument("--dir", default="/tmp/kvscan-bench")
+    parser.add_argument("--binary", help="a kvscan to measure instead of building one")
     args = parser.parse_args()
-    binary = build()
+    binary = args.binary or build()
     print("| entries | cat (ms) | scan (ms) | scan / cat | scan ms per 1M entries | peak RSS (KiB) |")
     print("|---:|---:|---:|---:|---:|---:|")
     for size in (int(s) for s in args.sizes.split(",")):
