@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/dos_files.h"
@@ -40,6 +41,7 @@ const std::string& ScratchDirectory() {
     char pattern[] = "/tmp/kvscan-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     if (chdir(pattern) != 0) throw std::runtime_error("chdir failed");
+    setenv("KVSCAN_DRIVE_F", pattern, 1);
     return std::string(pattern);
   }();
   return directory;
@@ -51,6 +53,11 @@ void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size)
   if (!file) throw std::runtime_error("cannot write " + path);
   if (size) fwrite(data, 1, size, file);
   fclose(file);
+}
+
+void ClearScratchDirectory() {
+  for (const auto& entry : std::filesystem::directory_iterator(ScratchDirectory()))
+    std::filesystem::remove_all(entry.path());
 }
 
 uint8_t InputBytes::Byte() { return used < size ? data[used++] : 0; }

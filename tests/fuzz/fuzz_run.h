@@ -22,8 +22,11 @@ std::optional<int> RunProgramCode(const std::function<void()>& body);
 // The scratch directory of this fuzzing process, made once; it is the
 // current directory while the target runs.
 const std::string& ScratchDirectory();
+// The scratch directory is drive F: of the program.
 // Writes `size` bytes to a file below the scratch directory.
 void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);
+// Removes every file of the scratch directory (inputs, logs).
+void ClearScratchDirectory();
 
 // Takes the fuzz input apart, a field at a time; past its end every read
 // gives zeros or nothing.
