@@ -149,6 +149,9 @@ void ReportInterrupts() {
   PutLine("service_calls", serviceCalls);
   PutLine("service_slot", serviceSlot);
   PutLine("vector_restored", GetInterruptVector(0x1C).offset == previous.offset);
+  const uint16_t code = InterruptEntryAddress(1).segment;
+  PutLine("break_handled", GetInterruptVector(0x23).segment == code);
+  PutLine("critical_error_handled", GetInterruptVector(0x24).segment == code);
 }
 
 void Show(const char* text) {

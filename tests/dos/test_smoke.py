@@ -76,6 +76,8 @@ class PlatformServices(unittest.TestCase):
     def test_interrupt_entry_calls_the_service(self):
         self.assertEqual(self.report["vector_set"], "1")
         self.assertEqual(self.report["vector_restored"], "1")
+        self.assertEqual(self.report["break_handled"], "1")
+        self.assertEqual(self.report["critical_error_handled"], "1")
         self.assertEqual(self.report["service_slot"], "3")
         # 330 ms of the 18.2 Hz tick.
         self.assertTrue(4 <= int(self.report["service_calls"]) <= 8, self.report)

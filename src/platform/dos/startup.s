@@ -24,6 +24,16 @@ _start:
         xorb    %al, %al
         rep stosb
         movw    %bx, PspSegment
+        pushw   %ds                     # DOS puts both vectors back at the end
+        pushw   %cs
+        popw    %ds
+        movw    $IgnoreBreak, %dx
+        movw    $0x2523, %ax
+        int     $0x21
+        movw    $FailCriticalError, %dx
+        movw    $0x2524, %ax
+        int     $0x21
+        popw    %ds
         movl    $__init_array_start, %esi
 1:      cmpl    $__init_array_end, %esi
         jae     2f
@@ -33,6 +43,15 @@ _start:
 2:      calll   _Z11ProgramMainv
         movw    $0x4C00, %ax            # not reached: ProgramMain ends the process
         int     $0x21
+
+# Ctrl-C and Ctrl-Break do not end the program behind its exit steps (the
+# serial port's interrupt vector would stay hooked), and a critical disk
+# error fails the DOS call with a code instead of asking at the console.
+IgnoreBreak:
+        iret
+FailCriticalError:
+        movb    $3, %al
+        iret
 
 # The program's data segment, reachable from code that runs with any DS
 # (interrupt entry routines).
