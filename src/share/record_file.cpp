@@ -55,7 +55,13 @@ uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords
 
 uint32_t RecordCount(RecordFile& file) { return FileSize(file) / file.recordSize; }
 
+// A record whose position lies beyond the 32-bit file positions is past
+// the end of any file: its position must not wrap round to an early record.
 void SeekRecord(RecordFile& file, uint32_t record) {
+  if (file.recordSize != 0 && record > 0xFFFFFFFFu / file.recordSize) {
+    Position(file, SeekFromEnd, 0);
+    return;
+  }
   Position(file, SeekFromStart, static_cast<int32_t>(record * file.recordSize));
 }
 

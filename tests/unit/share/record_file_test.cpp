@@ -56,6 +56,17 @@ TEST_F(RecordFiles, SeekingPlacesTheNextRead) {
   CloseRecordFile(file);
 }
 
+// Record 2^28 of 16-byte records would start at 2^32: past the end, not
+// record 0 again (a huge UserNumber must not read another caller's entry).
+TEST_F(RecordFiles, ARecordBeyondFourGigabytesIsPastTheEnd) {
+  char record[16];
+  for (uint32_t number : {0x10000000u, 0x10000003u, 0xFFFFFFFFu}) {
+    SeekRecord(file, number);
+    EXPECT_EQ(ReadRecord(file, record), ReadPastEndResult) << number;
+  }
+  CloseRecordFile(file);
+}
+
 TEST_F(RecordFiles, AFailedCloseOrSeekEndsTheRunWithItsResult) {
   CloseRecordFile(file);
   EXPECT_EQ(FakePlatform::RunUntilEnd([&] { CloseRecordFile(file); }), 6);
