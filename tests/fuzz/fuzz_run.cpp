@@ -38,7 +38,7 @@ std::optional<int> RunProgramCode(const std::function<void()>& body) {
 
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
-    char pattern[] = "/tmp/kvscan-fuzz-XXXXXX";
+    char pattern[] = "/dev/shm/kvscan-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     if (chdir(pattern) != 0) throw std::runtime_error("chdir failed");
     setenv("KVSCAN_DRIVE_F", pattern, 1);

@@ -1,0 +1,84 @@
+// The scan run over a host tree made of the fuzz input: node and system
+// records, the conference and caller files, and the index, pointer and
+// last-read files of two conferences, any of them missing, truncated,
+// oversized or random, with any UserNumber, SecurityLevel and name. The run
+// must end as the program's ends do (exit code 0: the statistics, an error
+// report, the time-out), never with a crash or a sanitizer report, and
+// with counts that the files can give.
+#include <string>
+
+#include "fuzz_run.h"
+#include "host/door_info.h"
+#include "host/switches.h"
+#include "platform/hosted/keyboard.h"
+#include "platform/hosted/process_state.h"
+#include "scan/run_scan.h"
+#include "scan/run_state.h"
+
+namespace {
+
+constexpr uint16_t AbsentFile = 0x8000;
+constexpr uint8_t FuzzedNodeRecord = 0x01;
+constexpr uint8_t QueuedScan = 0x02;
+
+const char* const HostFiles[] = {"KVNODE.DAT",  "KVSYSTEM.DAT", "KVMCONF.DAT",  "KVUSERS.DAT",
+                                 "KVMSG01.IDX", "KVMSG01.PTR",  "KVMSG01.LMR", "KVMSG02.IDX",
+                                 "KVMSG02.PTR", "KVMSG02.LMR"};
+
+// A node record whose data and message directories are the scratch drive.
+std::string ScratchNodeRecord() {
+  std::string record(256, '\0');
+  record.replace(18, 4, std::string("\x03" "F:\\", 4));
+  record.replace(105, 4, std::string("\x03" "F:\\", 4));
+  return record;
+}
+
+// Writes the files; the number of index entries in all.
+int32_t WriteHostFiles(fuzzing::InputBytes& input, bool scratchNode) {
+  int32_t entries = 0;
+  for (const char* name : HostFiles) {
+    uint16_t length = input.Word();
+    std::string contents = input.Bytes(length & ~AbsentFile);
+    if (name == HostFiles[0] && scratchNode) contents = ScratchNodeRecord();
+    else if (length & AbsentFile) continue;
+    if (std::string(name).ends_with(".IDX")) entries += static_cast<int32_t>(contents.size() / 16);
+    fuzzing::WriteScratchFile(name, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+  }
+  return entries;
+}
+
+// Every count lies between 0 and the entries of the index files.
+bool CountsPossible(int32_t entries) {
+  const ScanTotalsRecord& t = ScanTotals;
+  for (int32_t count : {t.TotalMessages, t.TotalNew, t.NewQueued, t.NewToYou, t.OldToYou, t.FromYou})
+    if (count < 0 || count > entries) return false;
+  return t.NewQueued <= t.TotalNew && t.TotalNew <= t.TotalMessages;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::InputBytes input(data, size);
+  uint8_t flags = input.Byte();
+  int32_t userNumber = static_cast<int32_t>(input.Long());
+  int32_t securityLevel = static_cast<int32_t>(input.Long());
+  Text callerName = input.CountedText();
+  int32_t entries = WriteHostFiles(input, !(flags & FuzzedNodeRecord));
+  std::optional<int> exitCode = fuzzing::RunProgramCode([&] {
+    // No caller log, and the siren of the error report silenced.
+    hosted::Process().commandTail = " /SHHH /NOLOG";
+    CmdLine = "/SHHH /NOLOG";
+    DoorInfo = DoorInfoRecord();
+    DoorInfo.UserNumber = userNumber;
+    DoorInfo.SecurityLevel = securityLevel;
+    DoorInfo.CallerName = callerName;
+    DoorInfo.SystemDir = "F:\\";
+    DoorInfo.TimeLeft = 60;
+    hosted::TypeKey({static_cast<uint8_t>(flags & QueuedScan ? 'Q' : 'A'), 0});
+    hosted::TypeKey({'N', 0});
+    RunScan();
+  });
+  fuzzing::ClearScratchDirectory();
+  if (exitCode != 0 || !CountsPossible(entries)) __builtin_trap();
+  return 0;
+}
