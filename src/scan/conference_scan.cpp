@@ -136,7 +136,10 @@ void ScanConference(uint8_t conference) {
     FarFill(block, 0, BlockBytes);
     uint16_t entries = ReadRecordsFar(IndexFile, block, BlockEntries);
     CountBlock(block, entries, firstPosition);
-    if (AtEndOfFile(IndexFile)) break;
+    // A block that is not full reached the end as it then stood: entries
+    // another node appends later would continue at the wrong positions (or
+    // mid-entry, after a part-written one).
+    if (entries < BlockEntries || AtEndOfFile(IndexFile)) break;
   }
   ReleaseIndexBuffer(block);
   CloseRecordFile(IndexFile);
