@@ -18,6 +18,7 @@ import os
 import random
 import struct
 import sys
+import time
 import zlib
 
 SYSTEM_DIR = "C:\\KV\\"
@@ -159,9 +160,13 @@ def write_conference(directory, number, conference):
 
 
 def write_door_file(path, user_number, name, security_level=100, baud_rate=0, com_port=0,
-                    system_dir=SYSTEM_DIR, minutes=60, time_on=0, dte_lock=False,
+                    system_dir=SYSTEM_DIR, minutes=60, time_on=None, dte_lock=False,
                     max_baud=19200):
-    """A door-information file of 32 lines for one caller."""
+    """A door-information file of 32 lines for one caller, logged on now
+    unless `time_on` (seconds since midnight) says otherwise."""
+    if time_on is None:
+        now = time.localtime()
+        time_on = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
     flag = lambda on: "TRUE" if on else "FALSE"
     lines = [str(user_number), name, name, name, str(baud_rate), str(com_port), "60", "999",
              system_dir, "TRUE", str(security_level), "0", "0", str(minutes), str(time_on), "0",

@@ -102,8 +102,11 @@ class Site:
             if pending and pending[0][0] in out[answered:]:
                 text, key = pending.pop(0)
                 answered = out.index(text, answered) + len(text)
-                process.stdin.write(key)
-                process.stdin.flush()
+                try:
+                    process.stdin.write(key)
+                    process.stdin.flush()
+                except BrokenPipeError:  # it ended; its output tells why
+                    pending.clear()
                 continue
             left = deadline - time.monotonic()
             if left <= 0:

@@ -1,0 +1,32 @@
+"""Scans of random trees from the base generator, for callers described by
+a door-information file, against the counts worked out from the tree."""
+
+import os
+import unittest
+
+from kvscenario import SELECTION_PROMPT, Site, Tally, expected_scan, write_door_file
+
+import make_host
+
+
+class GeneratedHosts(unittest.TestCase):
+    def test_callers_of_several_levels_scan_a_random_base(self):
+        for seed, user, level, selection in ((3, 4, 100, "A"), (8, 9, 20, "Q"), (21, 2, 999, "A")):
+            with self.subTest(seed=seed, user=user, level=level):
+                host = make_host.generate(seed, 6000, 30, 25)
+                site = Site(host)
+                name = host.callers[user].name
+                write_door_file(os.path.join(site.logs, "KVDOORS.DAT"), user, name, level)
+                before = site.tree_hashes()
+                result = site.run("/DAT=D:\\KVDOORS.DAT /NOLOG", local=False, dialogue=[
+                    (SELECTION_PROMPT, selection.encode())] + [(b"More: ", b" ")] * 3)
+                tally = Tally(host, user, name, level, selection)
+                self.assertTrue(tally.scanned)
+                self.assertEqual(result.out.decode("latin-1"),
+                                 expected_scan(tally, selection, head=b"").decode("latin-1"))
+                self.assertEqual(result.code, 0)
+                self.assertEqual(site.tree_hashes(), before)
+
+
+if __name__ == "__main__":
+    unittest.main()
