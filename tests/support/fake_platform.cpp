@@ -86,6 +86,10 @@ void FakePlatform::TypeKeys(const std::string& characters) {
   for (char c : characters) TypeKey(static_cast<uint8_t>(c), 0);
 }
 
+void FakePlatform::TypeKeysAt(uint64_t milliseconds, const std::string& characters) {
+  for (char c : characters) hosted::TypeKeyAt(milliseconds * 1000, hosted::KeyPair{static_cast<uint8_t>(c), 0});
+}
+
 int FakePlatform::KeysWaiting() { return hosted::KeysWaiting(); }
 
 void FakePlatform::SetCommandTail(const std::string& tail) {

@@ -74,6 +74,8 @@ class FakePlatform {
   // as an ordinary key.
   void TypeKey(uint8_t character, uint8_t scan);
   void TypeKeys(const std::string& characters);
+  // Typed when the virtual clock reaches `milliseconds` from the start.
+  void TypeKeysAt(uint64_t milliseconds, const std::string& characters);
   int KeysWaiting();
 
   // Runs `body`; the exit code when it ended the program, nothing when it

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <deque>
+#include <vector>
 
+#include "platform/hosted/clock.h"
 #include "platform/hosted/idle.h"
 #include "platform/hosted/keyboard.h"
 #include "platform/hosted/local_console.h"
@@ -31,6 +33,11 @@ enum class Source { NotStarted, TypedOnly, TerminalKeys, InputBytes };
 Source source = Source::NotStarted;
 std::deque<KeyPair> typeAhead;
 std::deque<uint8_t> inputBytes;  // read, not yet made into keys
+struct LaterKey {
+  uint64_t microseconds;
+  KeyPair key;
+};
+std::vector<LaterKey> laterKeys;  // in the order typed
 bool inputEnded = false;
 termios savedSettings;
 bool settingsChanged = false;
@@ -109,9 +116,17 @@ void ReadInputBytes(int timeoutMilliseconds) {
   MakeKeys();
 }
 
+void TypeKeysDue() {
+  uint64_t now = Time().MonotonicMicroseconds();
+  size_t due = 0;
+  while (due < laterKeys.size() && laterKeys[due].microseconds <= now) typeAhead.push_back(laterKeys[due++].key);
+  laterKeys.erase(laterKeys.begin(), laterKeys.begin() + static_cast<long>(due));
+}
+
 // Brings in every key that can be read without blocking.
 void Collect() {
   if (source == Source::NotStarted) Start();
+  if (source == Source::TypedOnly) TypeKeysDue();
   if (source == Source::TerminalKeys) ReadTerminalKeys();
   if (source == Source::InputBytes) ReadInputBytes(0);
 }
@@ -119,6 +134,8 @@ void Collect() {
 }  // namespace
 
 void TypeKey(KeyPair key) { typeAhead.push_back(key); }
+
+void TypeKeyAt(uint64_t microseconds, KeyPair key) { laterKeys.push_back(LaterKey{microseconds, key}); }
 
 uint8_t ScanCodeOf(uint8_t character) {
   switch (character) {
@@ -149,6 +166,7 @@ void UseTypedKeysOnly() {
   source = Source::TypedOnly;
   typeAhead.clear();
   inputBytes.clear();
+  laterKeys.clear();
 }
 
 int KeysWaiting() { return static_cast<int>(typeAhead.size()); }

@@ -13,6 +13,10 @@ struct KeyPair {
 // Adds a key at the end of the type-ahead buffer.
 void TypeKey(KeyPair key);
 
+// Tests: the key reaches the type-ahead buffer once the clock's monotonic
+// time has reached `microseconds`.
+void TypeKeyAt(uint64_t microseconds, KeyPair key);
+
 // The scan code of the PC keyboard key that types an ASCII character (0
 // when there is none).
 uint8_t ScanCodeOf(uint8_t character);

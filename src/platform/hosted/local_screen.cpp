@@ -59,7 +59,7 @@ void WriteDump() {
 void FinishScreen() {
   if (shown == Shown::Terminal) {
     DrawChangedCells(screen);
-    EndTerminalDisplay();
+    EndTerminalDisplay(screen.cursorColumn, screen.cursorRow);
   }
   WriteDump();
 }

@@ -18,52 +18,27 @@ namespace hosted {
 namespace {
 
 SCREEN* terminal = nullptr;
+int terminalDescriptor = -1;
 FILE* terminalOutput = nullptr;
 FILE* terminalInput = nullptr;
 ScreenCell drawn[ScreenRows][ScreenColumns];
 bool drawnValid = false;
 bool sixteenColours = false;
 
-// ncursesw always switches to the terminal's alternate screen; the output
-// stream drops the two switching sequences so the normal screen is used.
-struct OutputFilter {
-  int descriptor;
-  std::string enterAlternate;
-  std::string leaveAlternate;
-};
-OutputFilter filter;
-
-void DropSequence(std::string& bytes, const std::string& sequence) {
-  if (sequence.empty()) return;
-  for (size_t at = bytes.find(sequence); at != std::string::npos; at = bytes.find(sequence, at))
-    bytes.erase(at, sequence.size());
-}
-
-ssize_t FilteredWrite(void* cookie, const char* buffer, size_t size) {
-  auto* target = static_cast<OutputFilter*>(cookie);
-  std::string bytes(buffer, size);
-  DropSequence(bytes, target->enterAlternate);
-  DropSequence(bytes, target->leaveAlternate);
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t written = write(target->descriptor, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
-  return static_cast<ssize_t>(size);
-}
-
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
   return (value && value != reinterpret_cast<char*>(-1)) ? value : "";
 }
 
-bool LearnAlternateScreenSequences(int descriptor) {
-  int status = 0;
-  if (setupterm(nullptr, descriptor, &status) != OK) return false;
-  filter.enterAlternate = Capability("smcup");
-  filter.leaveAlternate = Capability("rmcup");
-  del_curterm(cur_term);
-  return true;
+// ncursesw enters the terminal's alternate screen at its first update;
+// leaving it again at once, before anything is drawn, keeps the drawing on
+// the normal screen, which is cleared by the next update.
+void StayOnTheNormalScreen() {
+  std::string leave = Capability("rmcup");
+  if (leave.empty()) return;
+  refresh();
+  (void)!write(terminalDescriptor, leave.data(), leave.size());
+  clearok(stdscr, TRUE);
 }
 
 void UseUtf8Locale() {
@@ -111,14 +86,14 @@ void DrawCell(int column, int row, ScreenCell cell) {
 bool StartTerminalDisplay() {
   ConsoleDescriptors console = LocalConsoleDescriptors();
   UseUtf8Locale();
-  if (!LearnAlternateScreenSequences(console.output)) return false;
-  filter.descriptor = console.output;
-  terminalOutput = fopencookie(&filter, "w", cookie_io_functions_t{nullptr, FilteredWrite, nullptr, nullptr});
+  terminalDescriptor = console.output;
+  terminalOutput = fdopen(dup(console.output), "w");
   int input = (console.input >= 0 && isatty(console.input)) ? console.input : console.output;
   terminalInput = fdopen(dup(input), "r");
   terminal = newterm(nullptr, terminalOutput, terminalInput);
   if (!terminal) return false;
   set_term(terminal);
+  StayOnTheNormalScreen();
   cbreak();
   noecho();
   nonl();
@@ -157,14 +132,19 @@ void RingTerminalBell() {
   if (terminal) beep();
 }
 
-void EndTerminalDisplay() {
+void EndTerminalDisplay(int cursorColumn, int cursorRow) {
   if (!terminal) return;
+  std::string moveCursor;
+  if (char* to = tiparm(Capability("cup").c_str(), cursorRow, cursorColumn)) moveCursor = to;
   endwin();
   fflush(terminalOutput);
   delscreen(terminal);
   terminal = nullptr;
   fclose(terminalOutput);
   fclose(terminalInput);
+  // Leaving the alternate screen moved the cursor; the shell goes on where
+  // the program left it, as after a DOS program.
+  (void)!write(terminalDescriptor, moveCursor.data(), moveCursor.size());
 }
 
 }  // namespace hosted

@@ -16,7 +16,7 @@ void RingTerminalBell();
 // The terminal changed size: the next drawing draws every cell.
 void RedrawEverything();
 
-// Puts the terminal back as it was.
-void EndTerminalDisplay();
+// Puts the terminal's modes back as they were, the cursor at the screen's.
+void EndTerminalDisplay(int cursorColumn, int cursorRow);
 
 }  // namespace hosted

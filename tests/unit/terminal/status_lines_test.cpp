@@ -1,0 +1,68 @@
+// The status rows of a remote call, on a port whose carrier is up (nothing
+// attached to the UART: its modem status reads FFh).
+#include <gtest/gtest.h>
+
+#include "serial/port_records.h"
+#include "support/screen_writes.h"
+#include "terminal/screen.h"
+#include "terminal_fixture.h"
+
+namespace {
+
+class StatusRows : public terminal_testing::LocalRun {
+ protected:
+  void SetUp() override {
+    LocalRun::SetUp();
+    DetectVideo();
+    Ports[1].BaseAddress = 0x3F8;
+    DoorInfo.ComPort = 1;
+    DoorInfo.ThisTime = 30;
+    StatusCallerText = " JOHN DOE ";
+    StatusTitleText = "KVSCAN Message Base Scan";
+  }
+  void ExpectCentred(int row, const std::string& text) {
+    std::string shown = platform.RowText(row);
+    size_t left = shown.find(text);
+    ASSERT_NE(left, std::string::npos) << shown;
+    size_t right = 80 - left - text.size();
+    EXPECT_LE(left > right ? left - right : right - left, 1u) << shown;
+  }
+};
+
+TEST_F(StatusRows, PaintsThreeYellowOnBlueRowsWithoutMovingTheCursor) {
+  platform.SetCursor(5, 10);
+  UpdateStatusLines(1);
+  ExpectCentred(1, " JOHN DOE  has 31 minutes left ");
+  ExpectCentred(2, "KVSCAN Message Base Scan");
+  EXPECT_EQ(platform.RowText(3), std::string(80, static_cast<char>(205)));
+  for (int row = 1; row <= 3; ++row)
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(platform.AttributeAt(column, row), 0x1E);
+  EXPECT_EQ(platform.RowText(4), std::string(80, ' '));
+  EXPECT_EQ(platform.CursorColumn(), 5);
+  EXPECT_EQ(platform.CursorRow(), 10);
+  EXPECT_EQ(platform.ConsoleBytes(), "");
+}
+
+TEST_F(StatusRows, ShowTheMinutesLeftAsTheyRunDown) {
+  platform.Clock().Advance(29 * 60 * 1000000ull + 1000000);  // 59 seconds left
+  UpdateStatusLines(1);
+  ExpectCentred(1, " JOHN DOE  has 1 minutes left ");
+}
+
+TEST_F(StatusRows, NoRowsWithoutACallerTextOrInALocalRun) {
+  StatusCallerText = "";
+  UpdateStatusLines(1);
+  StatusCallerText = " JOHN DOE ";
+  UpdateStatusLines(0);
+  EXPECT_EQ(platform.RowText(1), std::string(80, ' '));
+}
+
+TEST_F(StatusRows, RestoringTheSavedTopRowsTakesThemOff) {
+  SaveScreen(1);
+  UpdateStatusLines(1);
+  RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(platform.RowText(row), std::string(80, ' '));
+  EXPECT_EQ(platform.AttributeAt(1, 1), 0x07);
+}
+
+}  // namespace

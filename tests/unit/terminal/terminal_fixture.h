@@ -1,0 +1,39 @@
+// A local run at 10:00 with an hour allowed, on the fake platform.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/door_info.h"
+#include "support/fake_platform.h"
+#include "terminal/key_input.h"
+#include "terminal/pause.h"
+
+namespace terminal_testing {
+
+class LocalRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    DoorInfo = DoorInfoRecord{};
+    DoorInfo.ThisTime = 60;
+    DoorInfo.TimeOn = SecondsOfDay();
+    StatusCallerText = "";
+    StatusTitleText = "";
+    ResetPause();
+  }
+  // Runs `body` and gives its exit code, -1 when it returned.
+  int Run(const std::function<void()>& body) {
+    return testing_support::FakePlatform::RunUntilEnd(body).value_or(-1);
+  }
+  // The virtual time of the n-th occurrence (from 0) of a console byte.
+  uint64_t TimeOfByte(char byte, int n) {
+    const std::string& bytes = platform.ConsoleBytes();
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] == byte && n-- == 0) return platform.ConsoleTimes()[i];
+    ADD_FAILURE() << "no such byte";
+    return 0;
+  }
+  testing_support::FakePlatform platform;
+};
+
+}  // namespace terminal_testing
