@@ -27,6 +27,7 @@ class TelnetLine final : public LineSide {
     telnet_negotiate(telnet, TELNET_WILL, TELNET_TELOPT_SGA);
     telnet_negotiate(telnet, TELNET_DO, TELNET_TELOPT_SGA);
     SendPending();
+    this->raw->Flush(FlushMode::Now);
   }
   ~TelnetLine() override { telnet_free(telnet); }
 
