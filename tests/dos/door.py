@@ -1,0 +1,195 @@
+"""Runs the door on both builds against the same host tree: the Linux
+`kvscan` with COM1 listening on a TCP port, and KVSCAN.EXE in DOSBox with
+COM1 on DOSBox's modem, answered first by ANSWER.EXE as a host would. A
+scripted caller on the TCP side answers the prompts and records every byte
+it receives, until the line closes.
+
+Drives: C: is the host tree (tools/make_host.py), D: the node directory
+(the door's current directory, with KVDOORS.DAT and the caller log), and
+in DOSBox E: holds the DOS programs and the batch file.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import dosbox
+
+SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import make_host  # noqa: E402
+
+MENU_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
+MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
+CALLER_LOG = "D:\\CALLER.LOG"
+
+
+def seconds_of_day():
+    now = time.localtime()
+    return now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec
+
+
+class Node:
+    """A host tree and a node directory with a door file for a remote caller."""
+
+    def __init__(self, host, user_number):
+        self.root = tempfile.mkdtemp(prefix="kvscan-door-")
+        self.tree = os.path.join(self.root, "c")
+        self.node = os.path.join(self.root, "d")
+        os.makedirs(self.node)
+        host.write(self.tree)
+        caller = host.callers[user_number]
+        make_host.write_door_file(os.path.join(self.node, "KVDOORS.DAT"), user_number,
+                                  caller.name, baud_rate=38400, com_port=1,
+                                  time_on=max(0, seconds_of_day() - 60), dte_lock=True,
+                                  max_baud=38400)
+
+    def copy(self):
+        """A fresh copy of the same tree and node, for the other build."""
+        other = Node.__new__(Node)
+        other.root = tempfile.mkdtemp(prefix="kvscan-door-")
+        other.tree = os.path.join(other.root, "c")
+        other.node = os.path.join(other.root, "d")
+        shutil.copytree(self.tree, other.tree)
+        shutil.copytree(self.node, other.node)
+        return other
+
+    def read(self, *parts):
+        path = os.path.join(self.root, *parts)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as handle:
+            return handle.read()
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Caller:
+    """Plays a caller: `script` is a list of (text awaited, bytes sent); a
+    None to send closes the line there (the caller hangs up)."""
+
+    def __init__(self, script):
+        self.script = list(script)
+        self.received = b""
+
+    def play(self, connection, timeout=90):
+        deadline = time.monotonic() + timeout
+        connection.settimeout(0.2)
+        awaited = 0  # received bytes already matched against a step
+        while time.monotonic() < deadline:
+            if self.script:
+                expected, reply = self.script[0]
+                found = self.received.find(expected, awaited)
+                if found >= 0:
+                    awaited = found + len(expected)
+                    self.script.pop(0)
+                    if reply is None:
+                        connection.close()
+                        return self.received
+                    connection.sendall(reply)
+                    continue
+            try:
+                data = connection.recv(4096)
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            if not data:
+                break
+            self.received += data
+        connection.close()
+        return self.received
+
+
+def connect(port, timeout=30):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return socket.create_connection(("127.0.0.1", port), timeout=2)
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+
+
+class Result:
+    def __init__(self, received, exit_code, screen=None):
+        self.received = received
+        self.exit_code = exit_code
+        self.screen = screen
+
+
+def feed_spaces(process):
+    """Types a space at the local keyboard every half second until the end,
+    as KEYFEED.EXE does in DOSBox."""
+    try:
+        while process.poll() is None:
+            process.stdin.write(b" ")
+            process.stdin.flush()
+            time.sleep(0.5)
+    except OSError:
+        pass
+    finally:
+        try:
+            process.stdin.close()
+        except OSError:
+            pass
+
+
+def run_linux(node, script, arguments, variables=None, line=True, keys=False):
+    """`variables`: more environment; without `line` COM1 has nothing on it;
+    with `keys` a space is typed at the local keyboard every half second."""
+    port = dosbox.free_port()
+    environment = dict(os.environ, KVSCAN_DRIVE_C=node.tree, KVSCAN_DRIVE_D=node.node,
+                       KVSCAN_SCREEN_DUMP=os.path.join(node.node, "SCREEN.BIN"))
+    environment.pop("QJ", None)
+    if line:
+        environment["KVSCAN_COM1"] = f"listen:{port}"
+    environment.update(variables or {})
+    process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + arguments, cwd=node.node,
+                               env=environment,
+                               stdin=subprocess.PIPE if keys else subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if keys:
+        threading.Thread(target=feed_spaces, args=(process,), daemon=True).start()
+    try:
+        received = Caller(script).play(connect(port)) if line else b""
+        exit_code = process.wait(timeout=60)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    return Result(received, exit_code, node.read("d", "SCREEN.BIN"))
+
+
+def run_dos(node, script, arguments, before=(), answer=True):
+    """`before`: batch lines run ahead of the door (after the screen is
+    cleared); without `answer` no call is awaited and COM1 stays empty."""
+    programs = os.path.join(node.root, "e")
+    os.makedirs(programs, exist_ok=True)
+    for program in ("KVSCAN", "ANSWER", "SCRDUMP", "KEYFEED"):
+        shutil.copy(dosbox.dos_program(program), programs)
+    port = dosbox.free_port() if answer else None
+    box = dosbox.DosBox({"C": node.tree, "D": node.node, "E": programs}, modem_port=port,
+                        batch_drive="E")
+    batch = ["CLS"] + list(before) + ["D:"]
+    if answer:
+        batch += ["E:\\ANSWER.EXE", "IF ERRORLEVEL 1 GOTO end"]
+    batch += ["E:\\KVSCAN.EXE " + " ".join(arguments)]
+    batch += dosbox.exit_code_lines("D:\\EXIT.TXT")
+    batch += ["E:\\SCRDUMP.EXE D:\\SCREEN.BIN", ":end"]
+    box.start(batch)
+    try:
+        received = Caller(script).play(connect(port)) if answer else b""
+        box.wait(timeout=90)
+    finally:
+        box.kill()
+    exit_text = node.read("d", "EXIT.TXT")
+    exit_code = int(exit_text.strip()) if exit_text else None
+    return Result(received, exit_code, node.read("d", "SCREEN.BIN"))

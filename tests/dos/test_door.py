@@ -1,0 +1,129 @@
+"""KVSCAN.EXE in DOSBox against the Linux kvscan: the same host tree and
+caller give the same bytes on the line, the same logs and exit codes; the
+local screen is checked in text video memory."""
+
+import os
+import re
+import unittest
+
+import door
+import make_host
+
+MORE_ANSWERS = [(door.MORE_PROMPT, b"\r")] * 6
+HOST_SCREEN = ["ECHO host screen, row 1", "ECHO host screen, row 2", "ECHO host screen, row 3",
+               "ECHO host screen, row 4", "ECHO host screen, row 5"]
+
+
+def sample_host():
+    return make_host.generate(seed=7, entries=900, conference_count=40, caller_count=12)
+
+
+def without_stamps(data):
+    """Log text with its dates (MM-DD-YY) and times (HH:MM[:SS]) masked."""
+    if data is None:
+        return None
+    text = data.decode("latin-1")
+    text = re.sub(r"\d\d-\d\d-\d\d(\d\d)?", "<date>", text)
+    return re.sub(r"\d\d:\d\d(:\d\d)?", "<time>", text)
+
+
+def screen_row(screen, row):
+    cells = screen[(row - 1) * 160:row * 160]
+    return cells[0::2].decode("cp437").rstrip(), set(cells[1::2])
+
+
+class BothBuilds(unittest.TestCase):
+    """Each case runs one scenario on both builds."""
+
+    def run_both(self, host, script, arguments=("/LOG=" + door.CALLER_LOG,), before=(),
+                 change=None):
+        linux = door.Node(host, user_number=1)
+        if change:
+            change(linux)
+        dos = linux.copy()
+        self.addCleanup(linux.remove)
+        self.addCleanup(dos.remove)
+        linux_result = door.run_linux(linux, script, list(arguments))
+        dos_result = door.run_dos(dos, script, list(arguments), before=before)
+        return (linux, linux_result), (dos, dos_result)
+
+    def test_full_remote_scan(self):
+        (linux, on_linux), (dos, on_dos) = self.run_both(
+            sample_host(), [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS, before=HOST_SCREEN)
+        self.assertIn(b"MESSAGE BASE STATISTICS", on_linux.received)
+        self.assertIn(door.MORE_PROMPT, on_linux.received)
+        self.assertEqual(on_dos.received, on_linux.received)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+        self.assertEqual(without_stamps(dos.read("d", "CALLER.LOG")),
+                         without_stamps(linux.read("d", "CALLER.LOG")))
+        # The normal end put back the top four rows that the host had shown.
+        for row in range(1, 5):
+            self.assertEqual(screen_row(on_dos.screen, row),
+                             (f"host screen, row {row}", {0x07}))
+
+    def test_error_end_on_a_missing_index(self):
+        def lose_index(node):
+            os.remove(os.path.join(node.tree, "KV", "MSGS", "KVMSG01.IDX"))
+
+        (linux, on_linux), (dos, on_dos) = self.run_both(
+            sample_host(), [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS, change=lose_index)
+        self.assertEqual(on_dos.received, on_linux.received)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+        for log in (("d", "CALLER.LOG"), ("c", "KV", "DATA", "HEYSYSOP.LOG")):
+            with self.subTest(log=log[-1]):
+                self.assertIsNotNone(linux.read(*log))
+                self.assertEqual(without_stamps(dos.read(*log)), without_stamps(linux.read(*log)))
+
+    def test_hang_up_at_the_menu(self):
+        (_, on_linux), (_, on_dos) = self.run_both(sample_host(), [(door.MENU_PROMPT, None)])
+        self.assertTrue(on_linux.received.endswith(door.MENU_PROMPT))
+        self.assertEqual(on_dos.received, on_linux.received)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+        # Carrier loss ends at once: the status rows are still in video memory,
+        # yellow on blue.
+        for row in (1, 2, 3):
+            text, attributes = screen_row(on_dos.screen, row)
+            self.assertEqual(attributes, {0x1E}, row)
+        shown = screen_row(on_dos.screen, 1)[0] + screen_row(on_dos.screen, 2)[0]
+        self.assertIn(sample_host().callers[1].name, shown)
+
+
+class ExitCodes(unittest.TestCase):
+    def test_local_door_file_not_created_ends_with_1(self):
+        host = sample_host()
+        linux = door.Node(host, user_number=1)
+        self.addCleanup(linux.remove)
+        os.remove(os.path.join(linux.node, "KVDOORS.DAT"))
+        os.makedirs(os.path.join(linux.node, "KVDOORS.DAT"))
+        dos = linux.copy()
+        self.addCleanup(dos.remove)
+        arguments = ["/L", "/NOLOG"]
+        on_linux = door.run_linux(linux, [], arguments, variables={"QJ": "ZAP"}, line=False)
+        on_dos = door.run_dos(dos, [], arguments, before=["SET QJ=ZAP"], answer=False)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (1, 1))
+
+
+class LocalMode(unittest.TestCase):
+    def test_final_screen_equals_the_linux_cell_model(self):
+        linux = door.Node(sample_host(), user_number=0)
+        self.addCleanup(linux.remove)
+        os.remove(os.path.join(linux.node, "KVDOORS.DAT"))  # local mode writes its own
+        dos = linux.copy()
+        self.addCleanup(dos.remove)
+        arguments = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
+        on_linux = door.run_linux(linux, [], arguments, variables={"QJ": "ZAP"}, line=False,
+                                  keys=True)
+        on_dos = door.run_dos(dos, [], arguments, before=["SET QJ=ZAP", "E:\\KEYFEED.EXE"],
+                              answer=False)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+        self.assertEqual(len(on_linux.screen), 4000)
+        shown = [screen_row(on_linux.screen, row)[0] for row in range(1, 26)]
+        self.assertIn("MESSAGE BASE STATISTICS", "\n".join(shown))
+        for row in range(1, 26):
+            with self.subTest(row=row):
+                self.assertEqual(screen_row(on_dos.screen, row), screen_row(on_linux.screen, row))
+        self.assertEqual(on_dos.screen, on_linux.screen)
+
+
+if __name__ == "__main__":
+    unittest.main()
