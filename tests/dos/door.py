@@ -173,7 +173,7 @@ def run_dos(node, script, arguments, before=(), answer=True):
     cleared); without `answer` no call is awaited and COM1 stays empty."""
     programs = os.path.join(node.root, "e")
     os.makedirs(programs, exist_ok=True)
-    for program in ("KVSCAN", "ANSWER", "SCRDUMP", "KEYFEED"):
+    for program in ("KVSCAN", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"):
         shutil.copy(dosbox.dos_program(program), programs)
     port = dosbox.free_port() if answer else None
     box = dosbox.DosBox({"C": node.tree, "D": node.node, "E": programs}, modem_port=port,
@@ -183,7 +183,10 @@ def run_dos(node, script, arguments, before=(), answer=True):
         batch += ["E:\\ANSWER.EXE", "IF ERRORLEVEL 1 GOTO end"]
     batch += ["E:\\KVSCAN.EXE " + " ".join(arguments)]
     batch += dosbox.exit_code_lines("D:\\EXIT.TXT")
-    batch += ["E:\\SCRDUMP.EXE D:\\SCREEN.BIN", ":end"]
+    batch += ["E:\\SCRDUMP.EXE D:\\SCREEN.BIN"]
+    if answer:
+        batch += ["E:\\HANGUP.EXE"]
+    batch += [":end"]
     box.start(batch)
     try:
         received = Caller(script).play(connect(port)) if answer else b""

@@ -1,7 +1,14 @@
 // ANSWER.EXE: answers a call on COM1 as a host would before it starts a
-// door. It waits for the modem's RING, sends ATA, waits for CONNECT and
-// exits with DTR and RTS left up, so the door finds the caller on line.
-// Exit code 0 when connected, 1 when no call came within a minute.
+// door: it waits for the modem's RING, sends ATA, waits for CONNECT and
+// exits, so the door finds the caller on line. Exit code 0 when connected,
+// 1 when no call came within a minute.
+//
+// DTR is up while the call comes in (the modem takes no call without it)
+// and low from the answer on, until the door's port open raises it. A real
+// modem ignores the moment of low DTR at the start of the door's port open
+// (shorter than its DTR detect time); an emulated one that hangs up on any
+// drop of a connected line does not, and it does not mind DTR low before
+// the connection.
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "platform/timing.h"
@@ -57,9 +64,10 @@ void ProgramMain() {
   PortOut(Data, 3);
   PortOut(Data + 1, 0);
   PortOut(LineControl, 0x03);
-  PortOut(ModemControl, 0x03);  // DTR and RTS
+  PortOut(ModemControl, 0x03);  // DTR and RTS: the modem takes calls
   const uint32_t start = MillisecondClock();
   if (!AwaitWord("RING", start)) ProcessEnd(1);
+  PortOut(ModemControl, 0x00);
   Send("ATA\r");
   ProcessEnd(AwaitWord("CONNECT", start) ? 0 : 1);
 }
