@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# How much CPU kvscan uses while it waits at a prompt: a local scan of the
-# bundled sample host waits at its menu, once on a terminal (a tmux pane)
-# and once with its keyboard on an open pipe; each time the CPU time used
-# over 10 seconds is given as a share of one core. The target is under 2%.
+# How much CPU kvscan uses while it waits at a prompt: a scan of the bundled
+# sample host waits at its menu, locally on a terminal (a tmux pane),
+# locally with its keyboard on an open pipe, and for a caller on a TCP line
+# (status rows drawn on the terminal); each time the CPU time used over 10
+# seconds is given as a share of one core. The target is under 2%.
 # Usage: bench/idle_cpu.sh [KVSCAN_BINARY]   (default build/test/kvscan)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,4 +38,18 @@ sleep $((seconds + 5)) | "$binary" "${arguments[@]}" >/dev/null 2>&1 &
 binary_pid=$!
 measure "$binary_pid" "keys from a pipe"
 kill "$binary_pid" 2>/dev/null || true
+wait 2>/dev/null || true
+
+# A caller on COM1: the door file names record 0 ("Sysop") of the sample.
+line_port=$((40000 + $$ % 20000))
+PYTHONPATH="$root/tools" python3 -c 'import make_host
+make_host.write_door_file("KVDOORS.DAT", 0, "Sysop", security_level=999, baud_rate=19200,
+                          com_port=1, system_dir="C:\\KV\\")'
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "exec env KVSCAN_COM1=listen:127.0.0.1:$line_port KVSCAN_DRIVE_C=$(printf %q "$root/sample") $(printf %q "$binary") /NOLOG"
+sleep 1
+python3 -c 'import socket, sys, time
+caller = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+time.sleep(float(sys.argv[2]))' "$line_port" $((seconds + 4)) &
+measure "$(tmux -L "$socket" list-panes -F '#{pane_pid}')" "caller on a line"
 wait 2>/dev/null || true

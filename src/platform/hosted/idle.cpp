@@ -6,7 +6,7 @@
 namespace hosted {
 namespace {
 // Polls in a row with nothing happening before the process sleeps.
-constexpr int IdlePollRun = 64;
+constexpr int IdlePollRun = 8;
 // Polls further apart than this come from a loop that pauses on its own.
 constexpr uint64_t BusyPollGapMicroseconds = 10000;
 int idlePolls = 0;
