@@ -94,7 +94,7 @@ class OnATerminal(unittest.TestCase):
         dump = os.path.join(self.run_.dir, "screen.bin")
         pane = self.pane({"KVSCAN_SCREEN_DUMP": dump})
         pane.wait_for(SELECTION_PROMPT)
-        pane.keys("x", "z", "F1")  # refused keys: no echo, no answer
+        pane.keys("x", "z", "F1", "C-c")  # refused keys: no echo, no answer, no end
         time.sleep(0.3)
         prompt_line = [line for line in pane.screen() if SELECTION_PROMPT.rstrip() in line]
         self.assertEqual(prompt_line, [SELECTION_PROMPT.rstrip()])

@@ -62,7 +62,7 @@ void RestoreInputSettings() {
 void KeysWithoutLineEditing(int descriptor) {
   if (tcgetattr(descriptor, &savedSettings) != 0) return;
   termios keys = savedSettings;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   settingsChanged = tcsetattr(descriptor, TCSANOW, &keys) == 0;

@@ -94,7 +94,7 @@ bool StartTerminalDisplay() {
   if (!terminal) return false;
   set_term(terminal);
   StayOnTheNormalScreen();
-  cbreak();
+  raw();  // Ctrl-C and Ctrl-S are keys, as on the PC's keyboard
   noecho();
   nonl();
   keypad(stdscr, TRUE);

@@ -10,6 +10,7 @@
 namespace {
 
 using terminal_testing::LocalRun;
+using terminal_testing::RunToEnd;
 
 const std::string Warning = "\r\nYou have another minute to execute a\r\ncommand or you will be logged off!\r\n";
 const std::string LoggedOff = "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n";
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LocalRun, AltF2EndsTheWaitAtOnceWithExitCode0) {
   platform.TypeKey(0, 105);
   platform.TypeKeys("a");
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_EQ(platform.KeysWaiting(), 1);
 }
@@ -58,7 +59,7 @@ TEST_F(LocalRun, ExtendedKeysArriveAsTheirCodes) {
 }
 
 TEST_F(LocalRun, WarnsAfter120SecondsWithThreeBellsAndLogsOffAfter180) {
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), "\a\a\a" + Warning + LoggedOff);
   EXPECT_EQ(TimeOfByte('\a', 0), 121000u);
   EXPECT_EQ(TimeOfByte('\a', 1), 122000u);
@@ -71,7 +72,7 @@ TEST_F(LocalRun, TheWarningPutsTheCallersUnfinishedLineBack) {
   for (char c : std::string("Your choice")) ConsoleWrite(c);
   platform.ConsoleBytes().clear();
   ASSERT_EQ(platform.CursorColumn(), 12);
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), "\a\a\a" + Warning + "Your choice" + LoggedOff);
 }
 
@@ -79,7 +80,7 @@ TEST_F(LocalRun, AKeyStartsTheNextWaitAfresh) {
   platform.Clock().Advance(170 * 1000000ull);  // a key after 170 s of an earlier wait
   platform.TypeKeys("k");
   EXPECT_EQ(WaitForKey(0), 'k');
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(TimeOfByte('\a', 0), (170 + 121) * 1000u);
 }
 
@@ -87,7 +88,7 @@ TEST_F(LocalRun, AWaitPastMidnightMovesItsDeadlineBack86399Seconds) {
   platform.Clock().SetTimeOfDay(23, 58, 20);  // 86300: deadline 86480, after midnight 81
   DoorInfo.TimeOn = 86000;
   uint64_t start = platform.Clock().ElapsedMilliseconds();
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(TimeOfByte('\a', 0) - start, (100 + 22) * 1000u);  // the clock passed 21
   EXPECT_GE(TimeOfByte('Y', 1) - start, (100 + 82) * 1000u);   // and then 81
   EXPECT_LT(TimeOfByte('Y', 1) - start, (100 + 83) * 1000u);
@@ -96,19 +97,19 @@ TEST_F(LocalRun, AWaitPastMidnightMovesItsDeadlineBack86399Seconds) {
 TEST_F(LocalRun, OutOfTimeComesBeforeAKeyOfTheSamePassIsReturned) {
   DoorInfo.ThisTime = 0;
   platform.TypeKeys("a");
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), OutOfTime);
 }
 
 TEST_F(LocalRun, TimeRunsOutDuringTheWait) {
   DoorInfo.ThisTime = 1;  // 60 seconds
-  EXPECT_EQ(Run([] { WaitForKey(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), OutOfTime);
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds() / 1000, 60u);
 }
 
 TEST_F(LocalRun, HangUpOfALocalRunEndsAtOnce) {
-  EXPECT_EQ(Run([] { HangUp(0); }), 0);
+  EXPECT_EQ(RunToEnd([] { HangUp(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 0u);
 }

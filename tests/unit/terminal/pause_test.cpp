@@ -6,6 +6,8 @@
 
 namespace {
 
+using terminal_testing::RunToEnd;
+
 class Pause : public terminal_testing::LocalRun {
  protected:
   // Keys typed after the prompt's input flush.
@@ -59,7 +61,7 @@ TEST_F(Pause, AShorterFirstPageAfterTheStatistics) {
 
 TEST_F(Pause, KeysTypedAheadDoNotAnswerThePrompt) {
   platform.TypeKeys("n");
-  EXPECT_EQ(Run([] { PauseMore(); }), 0);  // no key after the flush: logged off
+  EXPECT_EQ(RunToEnd([] { PauseMore(); }), 0);  // no key after the flush: logged off
   EXPECT_FALSE(NonStop);
 }
 

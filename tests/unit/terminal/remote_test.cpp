@@ -7,9 +7,12 @@
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
+#include "terminal_fixture.h"
 #include "unit/serial/driver_fixture.h"
 
 namespace {
+
+using terminal_testing::RunToEnd;
 
 class RemoteCaller : public serial_testing::DriverTest {
  protected:
@@ -17,16 +20,9 @@ class RemoteCaller : public serial_testing::DriverTest {
     DriverTest::SetUp();
     OpenPort(1);
     DetectVideo();
-    DoorInfo = DoorInfoRecord{};
-    DoorInfo.ComPort = 1;
-    DoorInfo.ThisTime = 60;
-    DoorInfo.TimeOn = SecondsOfDay();
+    terminal_testing::StartCall(1);
     StatusCallerText = " JOHN DOE ";
     StatusTitleText = "Title";
-    ResetPause();
-  }
-  int Run(const std::function<void()>& body) {
-    return testing_support::FakePlatform::RunUntilEnd(body).value_or(-1);
   }
   void DropCarrier() { far[1].lines = hosted::LineCts | hosted::LineDsr; }
   std::string& Sent() { return far[1].fromUart; }
@@ -48,7 +44,7 @@ TEST_F(RemoteCaller, WriteRemoteSendsWithoutShowing) {
 
 TEST_F(RemoteCaller, WithTheCarrierLostNothingIsSentAndAnEmptyLineEndsTheRun) {
   DropCarrier();
-  EXPECT_EQ(Run([] { WriteBoth(1, "abcde"); }), 0);
+  EXPECT_EQ(RunToEnd([] { WriteBoth(1, "abcde"); }), 0);
   EXPECT_EQ(Sent(), "");
   EXPECT_EQ(platform.ConsoleBytes(), "\r\n");
 }
@@ -78,12 +74,12 @@ TEST_F(RemoteCaller, AWaitKeepsTheStatusRowsOnTheLocalScreen) {
 
 TEST_F(RemoteCaller, ALostCarrierEndsTheWait) {
   DropCarrier();
-  EXPECT_EQ(Run([] { WaitForKey(1); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(1); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), "\r\n");
 }
 
 TEST_F(RemoteCaller, HangUpSendsTheModemEscapeAndAthThenDropsTheLine) {
-  EXPECT_EQ(Run([] { HangUp(1); }), 0);
+  EXPECT_EQ(RunToEnd([] { HangUp(1); }), 0);
   EXPECT_EQ(Sent(), "\x01\x01\x01" "ATH\r");
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_GE(platform.Clock().ElapsedMilliseconds(), 6000u);
@@ -92,7 +88,7 @@ TEST_F(RemoteCaller, HangUpSendsTheModemEscapeAndAthThenDropsTheLine) {
 }
 
 TEST_F(RemoteCaller, TheInactivityLogOffRingsTheCallerOnlyAndHangsUp) {
-  EXPECT_EQ(Run([] { WaitForKey(1); }), 0);
+  EXPECT_EQ(RunToEnd([] { WaitForKey(1); }), 0);
   const std::string warning = "\r\nYou have another minute to execute a\r\ncommand or you will be logged off!\r\n";
   const std::string loggedOff =
       "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n";

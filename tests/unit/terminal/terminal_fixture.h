@@ -11,20 +11,26 @@
 
 namespace terminal_testing {
 
+// A call on `port` logged on now with an hour allowed, no status texts,
+// the pause at its start.
+inline void StartCall(CommPort port) {
+  DoorInfo = DoorInfoRecord{};
+  DoorInfo.ComPort = port;
+  DoorInfo.ThisTime = 60;
+  DoorInfo.TimeOn = SecondsOfDay();
+  StatusCallerText = "";
+  StatusTitleText = "";
+  ResetPause();
+}
+
+// Runs `body` and gives its exit code, -1 when it returned.
+inline int RunToEnd(const std::function<void()>& body) {
+  return testing_support::FakePlatform::RunUntilEnd(body).value_or(-1);
+}
+
 class LocalRun : public testing::Test {
  protected:
-  void SetUp() override {
-    DoorInfo = DoorInfoRecord{};
-    DoorInfo.ThisTime = 60;
-    DoorInfo.TimeOn = SecondsOfDay();
-    StatusCallerText = "";
-    StatusTitleText = "";
-    ResetPause();
-  }
-  // Runs `body` and gives its exit code, -1 when it returned.
-  int Run(const std::function<void()>& body) {
-    return testing_support::FakePlatform::RunUntilEnd(body).value_or(-1);
-  }
+  void SetUp() override { StartCall(0); }
   // The virtual time of the n-th occurrence (from 0) of a console byte.
   uint64_t TimeOfByte(char byte, int n) {
     const std::string& bytes = platform.ConsoleBytes();
