@@ -22,7 +22,7 @@ set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -std=c++20 -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti
   -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
-  -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+  -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -fcallgraph-info=su
   -Wall -Wextra -I${CMAKE_SOURCE_DIR}/src)
 
 # One object per source file, shared by every DOS executable; sets
@@ -56,10 +56,11 @@ endfunction()
 file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DOS_PLATFORM_DIR}/*.cpp ${DOS_PLATFORM_DIR}/*.s)
 kvscan_dos_objects(DOS_PLATFORM_OBJECTS ${DOS_PLATFORM_SOURCES})
 set(DOS_SEGMENTS ${CMAKE_SOURCE_DIR}/tools/dos_segments.sh)
+set(DOS_STACK_DEPTH ${CMAKE_SOURCE_DIR}/tools/dos_stack_depth.py)
 
 # kvscan_dos_executable(NAME SOURCE...): ${DOS_DIR}/NAME.EXE from the
 # sources and the DOS platform. Every executable belongs to the one target
-# `dos`, which prints their segment sizes at every build.
+# `dos`, which prints their segment sizes and stack needs at every build.
 set(DOS_EXECUTABLES)
 set(DOS_SIZE_COMMANDS)
 macro(kvscan_dos_executable name)
@@ -72,8 +73,12 @@ macro(kvscan_dos_executable name)
     COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${exe}
     DEPENDS ${objects} ${DOS_PLATFORM_OBJECTS} ${DOS_PLATFORM_DIR}/kvscan.ld
     COMMENT "DOS: linking ${name}.EXE" VERBATIM)
+  set(call_graphs ${objects} ${DOS_PLATFORM_OBJECTS})
+  list(FILTER call_graphs INCLUDE REGEX "\\.cpp\\.o$")
+  list(TRANSFORM call_graphs REPLACE "\\.o$" ".ci")
   list(APPEND DOS_EXECUTABLES ${exe})
-  list(APPEND DOS_SIZE_COMMANDS COMMAND ${DOS_SEGMENTS} ${elf} ${exe})
+  list(APPEND DOS_SIZE_COMMANDS COMMAND ${DOS_SEGMENTS} ${elf} ${exe}
+       COMMAND python3 ${DOS_STACK_DEPTH} ${elf} ${call_graphs})
 endmacro()
 
 kvscan_dos_executable(KVSCAN ${PROGRAM_SOURCES})
