@@ -59,13 +59,16 @@ class Site:
         return os.path.join(self.c, "KV", *parts)
 
     def tree_hashes(self):
-        """Every host file of the tree (the logs aside) and its hash."""
+        """Every host file of the tree (the logs aside) and its hash; each
+        is made read-only too, so a run that is not root could not write
+        it either."""
         hashes = {}
         for folder, _, files in os.walk(os.path.join(self.c, "KV")):
             for name in files:
                 if name.upper().endswith(".LOG"):
                     continue
                 full = os.path.join(folder, name)
+                os.chmod(full, 0o444)
                 with open(full, "rb") as f:
                     hashes[os.path.relpath(full, self.c)] = hashlib.sha256(f.read()).hexdigest()
         return hashes
