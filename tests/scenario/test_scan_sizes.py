@@ -55,6 +55,16 @@ class ScanSizes(unittest.TestCase):
         self.assertEqual(result.code, 0)
         self.assertEqual(site.tree_hashes(), before)
 
+    def test_a_part_entry_at_the_end_of_an_index_is_not_an_entry(self):
+        host = Host([Conference(0, False, [Message(1), Message(2, to=SYSOP), Message(3)],
+                                last_read=[0])], [Caller(SYSOP)])
+        site = Site(host)
+        with open(site.path("MSGS", "KVMSG01.IDX"), "ab") as index:
+            index.write(b"\xff" * 15)
+        result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
+        self.assertEqual(result.out.decode("latin-1"),
+                         expected_scan(Tally(host, 0, SYSOP, 999, "A")).decode("latin-1"))
+
     def test_more_than_255_conference_records_are_ignored(self):
         conferences = [Conference(0, False, last_read=[0]) for _ in range(255)]
         conferences[254] = Conference(0, False, [Message(1, to=SYSOP)], last_read=[0])
