@@ -9,6 +9,7 @@
 namespace {
 
 constexpr DosHandle NoHandle = 0xFFFF;
+constexpr uint16_t FileNotFound = 2;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
 // The I/O result of a write that DOS accepted only in part (disk full).
@@ -77,10 +78,12 @@ uint16_t OpenTextForReading(SharedText& file) {
 
 uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file), TextMode::Output); }
 
+// Only a missing file is created: creating one that another node holds
+// would cut everything it wrote once that node let go.
 uint16_t AppendText(SharedText& file) {
   uint16_t result = OpenExisting(file, 2);
-  if (result) result = CreateHandle(file);
-  else FindTextEnd(file.handle);
+  if (result == 0) FindTextEnd(file.handle);
+  else if (result == FileNotFound) result = CreateHandle(file);
   return Opened(file, result, TextMode::Output);
 }
 
