@@ -1,21 +1,30 @@
 #include "logs/log_append.h"
 
 #include "logs/io_errors.h"
+#include "platform/timing.h"
+#include "share/shared_access.h"
 #include "support/exit_chain.h"
 
-bool OpenLogForAppend(SharedText& file, const Text& name, uint8_t createAttempts) {
+namespace {
+// The append (which creates a missing file), then `retries` more, each
+// after the retry pause when another node held the file. A log is never
+// created over: that would cut what the other node wrote. 0 or the last
+// result.
+uint16_t AppendWithRetries(SharedText& file, const Text& name, uint8_t retries) {
   AssignShared(file, name);
-  AppendText(file);
-  if (!IoFailed()) return true;
-  for (uint8_t attempt = 0; attempt < createAttempts; ++attempt) {
-    CreateText(file);
-    if (!IoFailed()) return true;
+  for (uint8_t attempt = 0;; ++attempt) {
+    uint16_t result = AppendText(file);
+    if (!IoFailed()) return 0;
+    if (attempt == retries) return result;
+    if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
   }
-  return false;
+}
+}  // namespace
+
+bool OpenLogForAppend(SharedText& file, const Text& name, uint8_t retries) {
+  return AppendWithRetries(file, name, retries) == 0;
 }
 
 void OpenFallbackLog(SharedText& file, const Text& name) {
-  if (OpenLogForAppend(file, name, 0)) return;
-  uint16_t result = CreateText(file);
-  if (IoFailed()) FatalIoError(result);
+  if (uint16_t result = AppendWithRetries(file, name, 1)) FatalIoError(result);
 }

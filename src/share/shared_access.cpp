@@ -13,7 +13,6 @@ uint8_t OpenMode = 0x02;
 namespace {
 
 constexpr int16_t RetrySeconds = 10;
-constexpr uint16_t RetryPauseMilliseconds = 500;
 constexpr int32_t SecondsPerDay = 86400;
 
 // The start of the current retry loop, in seconds since midnight.

@@ -12,6 +12,8 @@ extern uint16_t LastFileError;
 extern uint8_t OpenMode;
 
 bool IsRetryable(uint16_t result);
+// The pause between two tries of a file another node holds.
+constexpr uint16_t RetryPauseMilliseconds = 500;
 // The time of day in seconds, with hundredths.
 double SecondsSinceMidnight();
 bool TimedOut(double start, int16_t seconds);
