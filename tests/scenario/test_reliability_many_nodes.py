@@ -1,0 +1,202 @@
+"""Sixteen nodes scan one host tree at once, each on its own line, door
+file and directory, while the host appends messages (pointer record first,
+then the index entry, written in two parts) and another node holds the
+caller file for 3 seconds and later for 12. Every node ends with exit code
+0; its counts are those of some state of the files during its run; the
+short hold is waited out silently, the long one gives the error report;
+the logs that several nodes append to at once keep every line whole."""
+
+import os
+import random
+import re
+import struct
+import threading
+import time
+import unittest
+
+from kvremote import Holder, Node, RemoteCaller, remote_door_file
+from kvscenario import (DELETED, MORE_PROMPT, SELECTION_PROMPT, Caller, Host, Message, Site,
+                        Tally, error_report, name_key)
+from make_host import Conference, index_entry, pointer_record, random_conference
+
+NODES = 16
+NAMES = ["Node Caller %02d" % n for n in range(1, NODES + 1)]
+ARGS = "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG"
+COUNTERS = [("total", b"Total Messages Available"), ("new", b"Total New Messages"),
+            ("queued", b"New Messages Queued"), ("new_to_you", b"New Messages To You"),
+            ("old_to_you", b"Old Messages To You"), ("from_you", b"Messages From You")]
+LOCK_ERROR = error_report(b"5: Access denied", b"Unable to open user file")
+
+
+def busy_host():
+    rng = random.Random(16)
+    callers = [Caller(name, queued={n for n in (1, 2, 3) if rng.random() < 0.5}) for name in NAMES]
+    sizes = [(6000, 0), (300, 0), (200, 50)]
+    conferences = [random_conference(rng, size, level, False, "Conference", callers)
+                   for size, level in sizes]
+    return Host(conferences, callers)
+
+
+class Appender(threading.Thread):
+    """The host: appends messages to conference 1, each addressed to one of
+    the callers in turn, and notes when each began and was complete."""
+
+    def __init__(self, site, first_number):
+        super().__init__(daemon=True)
+        self.index = site.path("MSGS", "KVMSG01.IDX")
+        self.pointers = site.path("MSGS", "KVMSG01.PTR")
+        self.first_number = first_number
+        self.begun, self.complete, self.messages = [], [], []
+        self.stopping = threading.Event()
+        self.start()
+
+    def run(self):
+        while not self.stopping.is_set():
+            k = len(self.messages)
+            to = NAMES[k % NODES]
+            entry = index_entry(name_key("ALL"), name_key(to), self.first_number + k, 0)
+            self.begun.append(time.monotonic())
+            with open(self.pointers, "ab") as f:
+                f.write(pointer_record(False, False))
+            with open(self.index, "ab", buffering=0) as f:
+                f.write(entry[:8])
+                time.sleep(0.002)
+                f.write(entry[8:])
+            self.messages.append(to)
+            self.complete.append(time.monotonic())
+            time.sleep(0.015)
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+
+    def range_during(self, started, ended):
+        """Appends complete before `started`, and begun before `ended`."""
+        low = sum(1 for t in self.complete if t < started)
+        high = sum(1 for t in self.begun if t < ended)
+        return low, high
+
+
+def shown_counts(received):
+    counts = {}
+    for key, label in COUNTERS:
+        found = re.search(re.escape(label) + rb": +([0-9,]+)\r\n", received)
+        if found:
+            counts[key] = int(found.group(1).replace(b",", b""))
+    return counts
+
+
+class ManyNodes(unittest.TestCase):
+    def test_sixteen_nodes_against_one_host_that_keeps_writing(self):
+        host = busy_host()
+        site = Site(host)
+        before = site.tree_hashes()
+        appended_files = {os.path.join("KV", "MSGS", "KVMSG01.IDX"),
+                          os.path.join("KV", "MSGS", "KVMSG01.PTR")}
+        with open(site.path("MSGS", "KVMSG01.IDX"), "rb") as f:
+            base_index = f.read()
+        works = []
+        for user, name in enumerate(NAMES):
+            works.append(os.path.join(site.dir, "node%02d" % (user + 1)))
+            remote_door_file(works[-1], user, name)
+        appender = Appender(site, host.conferences[0].messages[-1].number + 1)
+        callers_file = site.path("DATA", "KVUSERS.DAT")
+        dialogue = [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")]
+
+        def start(users):
+            nodes = [Node(site, works[u], ARGS) for u in users]
+            return [(u, node, RemoteCaller(node.port, dialogue)) for u, node in zip(users, nodes)]
+
+        # The short hold: half the nodes start while it is held.
+        short = Holder(callers_file, "0x12", 3)
+        waited = start(range(0, 8))
+        short_released = short.wait()
+        for _, node, _ in waited:
+            self.assertEqual(node.wait(), 0)
+        # The long hold: four nodes start at once and give up after 10
+        # seconds; four start 3.5 seconds in and get the file when it is free.
+        long = Holder(callers_file, "0x12", 12)
+        refused = start(range(8, 12))
+        time.sleep(3.5)
+        late = start(range(12, 16))
+        long_released = long.wait()
+        runs = waited + refused + late
+        for _, node, _ in runs:
+            self.assertEqual(node.wait(), 0, node.console[-500:])
+        appender.stop()
+
+        for user, node, caller in runs:
+            received = caller.finish()
+            name = NAMES[user]
+            with self.subTest(node=user + 1):
+                self.assertEqual(node.errors, b"")
+                if (user, node, caller) in refused:
+                    self.assertIn(LOCK_ERROR, received)
+                    self.assertGreaterEqual(node.ended - long.held, 10)
+                    continue
+                self.assertNotIn(b"unexpected error", received)
+                self.assertGreater(node.ended, short_released if user < 8 else long_released)
+                self.assert_counts_possible(host, user, name, shown_counts(received), appender,
+                                            *appender.range_during(node.started, node.ended))
+
+        self.assert_logs_whole(site, works, [NAMES[u] for u, _, _ in refused])
+        after = site.tree_hashes()
+        for path in appended_files:
+            del before[path], after[path]
+        self.assertEqual(after, before, "a host file changed")
+        with open(site.path("MSGS", "KVMSG01.IDX"), "rb") as f:
+            self.assertEqual(f.read(), base_index + b"".join(
+                index_entry(name_key("ALL"), name_key(to), appender.first_number + k, 0)
+                for k, to in enumerate(appender.messages)))
+
+    def assert_counts_possible(self, host, user, name, shown, appender, low, high):
+        tally = Tally(host, user, name, 100, "A")
+        last_read = host.conferences[0].last_read[user]
+        queued = 1 in host.callers[user].queued
+        self.assertEqual(set(shown), {key for key, _ in COUNTERS})
+        for key, _ in COUNTERS:
+            possible = set()
+            for j in range(low, high + 1):
+                numbers = [appender.first_number + k for k in range(j)]
+                new = sum(1 for n in numbers if n > last_read)
+                added = {"total": j, "new": new, "queued": new if queued else 0,
+                         "new_to_you": appender.messages[:j].count(name), "old_to_you": 0,
+                         "from_you": 0}[key]
+                possible.add(tally.counts[key] + added)
+            self.assertIn(shown[key], possible, "%s of %s with %d to %d appended" %
+                          (key, name, low, high))
+
+    def assert_logs_whole(self, site, works, refused_names):
+        """The caller log and the alert log (or their fallbacks) hold the
+        lines of each refused node, every line whole, none lost."""
+        caller_lines = lines(site.read("logs", "CALLERS.LOG")) + lines(site.read("c", "PRIVATE.LOG"))
+        indent = lambda text: {b"        " + text, text}
+        allowed = indent(b".    Unable to open user file") | indent(b".    Error 5: Access denied")
+        self.assertEqual(len(caller_lines), 2 * len(refused_names), (site.read("logs", "CALLERS.LOG"), site.read("c", "PRIVATE.LOG"), os.listdir(site.dir), os.listdir(site.c)))
+        self.assertTrue(set(caller_lines) <= allowed, caller_lines)
+        alert_lines = lines(site.read("c", "KV", "DATA", "HEYSYSOP.LOG"))
+        for work in works:
+            alert_lines += lines(site.read(os.path.relpath(work, site.dir), "ALERT.LOG"))
+        headers = [l for l in alert_lines if b"issued warning on" in l]
+        self.assertEqual(sorted(re.match(rb" +(.*) issued", h).group(1) for h in headers),
+                         sorted(n.upper().encode() for n in refused_names))
+        for header in headers:
+            self.assertRegex(header, rb"^    [A-Z0-9 ]+ issued warning on \d\d-\d\d-\d\d at "
+                                     rb"\d\d:\d\d:\d\d \( 2400 baud \)$")
+        rest = [l for l in alert_lines if l not in headers]
+        self.assertEqual(len(rest), 2 * len(refused_names))
+        for line in rest:
+            self.assertRegex(line, rb"^ +\.    (Unable to open user file|Error \(5\) 5: Access denied)$")
+
+
+def lines(data):
+    if not data:
+        return []
+    if data.endswith(b"\x1a"):
+        data = data[:-1]
+    assert data.endswith(b"\r\n"), data[-40:]
+    return data[:-2].split(b"\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
