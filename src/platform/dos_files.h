@@ -18,6 +18,10 @@ uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle);
 // opened for reading and writing.
 uint16_t DosCreateFile(const char* name, DosHandle& handle);
 
+// Creates a file only when none of that name exists (80 when one does);
+// opened for reading and writing.
+uint16_t DosCreateNewFile(const char* name, DosHandle& handle);
+
 uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done);
 uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done);
 uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr DosHandle NoHandle = 0xFFFF;
 constexpr uint16_t FileNotFound = 2;
+constexpr uint16_t FileExists = 80;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
 // The I/O result of a write that DOS accepted only in part (disk full).
@@ -33,10 +34,11 @@ uint16_t OpenExisting(SharedText& file, uint8_t kind) {
   return DosOpenFile(name, OpenMode, file.handle);
 }
 
-uint16_t CreateHandle(SharedText& file) {
+// Creates the file, or with `onlyNew` only when none of its name exists.
+uint16_t CreateHandle(SharedText& file, bool onlyNew) {
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
-  return DosCreateFile(name, file.handle);
+  return onlyNew ? DosCreateNewFile(name, file.handle) : DosCreateFile(name, file.handle);
 }
 
 // Ends an open: the buffer emptied, the mode set when a handle was
@@ -76,14 +78,17 @@ uint16_t OpenTextForReading(SharedText& file) {
   return Opened(file, OpenExisting(file, 3), TextMode::Input);
 }
 
-uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file), TextMode::Output); }
+uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file, false), TextMode::Output); }
 
-// Only a missing file is created: creating one that another node holds
-// would cut everything it wrote once that node let go.
+// Only a missing file is created, and never over one that another node
+// created meanwhile (or holds): that would cut everything it wrote.
 uint16_t AppendText(SharedText& file) {
   uint16_t result = OpenExisting(file, 2);
+  if (result == FileNotFound) {
+    result = CreateHandle(file, true);
+    if (result == FileExists) result = OpenExisting(file, 2);
+  }
   if (result == 0) FindTextEnd(file.handle);
-  else if (result == FileNotFound) result = CreateHandle(file);
   return Opened(file, result, TextMode::Output);
 }
 

@@ -37,6 +37,10 @@ uint16_t DosCreateFile(const char* name, DosHandle& handle) {
   return NamedCall(0x3C00, name, 0, handle);
 }
 
+uint16_t DosCreateNewFile(const char* name, DosHandle& handle) {
+  return NamedCall(0x5B00, name, 0, handle);
+}
+
 uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
   return Transfer(0x3F, handle, dos::DataSegmentValue(), dos::NearOffset(buffer), count, done);
 }

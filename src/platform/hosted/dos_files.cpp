@@ -133,6 +133,12 @@ uint16_t DosCreateFile(const char* name, DosHandle& handle) {
   return error;
 }
 
+uint16_t DosCreateNewFile(const char* name, DosHandle& handle) {
+  hosted::PlatformCall();
+  hosted::ShareRequest request{true, true, true, true};
+  return OpenShared(name, request, O_CREAT | O_EXCL, handle);
+}
+
 uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
   hosted::PlatformCall();
   done = 0;

@@ -76,6 +76,19 @@ TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {
   EXPECT_EQ(tree.Read("d/old.txt"), "");
 }
 
+TEST_F(DosFiles, CreatingANewFileNeverTouchesOneThatExists) {
+  tree.MapDrive('D', "d");
+  tree.Write("d/old.txt", "old contents");
+  DosHandle handle;
+  EXPECT_EQ(DosCreateNewFile("D:\\OLD.TXT", handle), 80);
+  EXPECT_EQ(tree.Read("d/old.txt"), "old contents");
+  ASSERT_EQ(DosCreateNewFile("D:\\NEW.TXT", handle), 0);
+  uint16_t done;
+  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), 0);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(tree.Read("d/NEW.TXT"), "abc");
+}
+
 TEST_F(DosFiles, PositionMovesFromStartCurrentAndEnd) {
   tree.MapDrive('C', "c");
   tree.Write("c/f.dat", "0123456789");
