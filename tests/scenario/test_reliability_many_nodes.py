@@ -172,7 +172,7 @@ class ManyNodes(unittest.TestCase):
         caller_lines = lines(site.read("logs", "CALLERS.LOG")) + lines(site.read("c", "PRIVATE.LOG"))
         indent = lambda text: {b"        " + text, text}
         allowed = indent(b".    Unable to open user file") | indent(b".    Error 5: Access denied")
-        self.assertEqual(len(caller_lines), 2 * len(refused_names), (site.read("logs", "CALLERS.LOG"), site.read("c", "PRIVATE.LOG"), os.listdir(site.dir), os.listdir(site.c)))
+        self.assertEqual(len(caller_lines), 2 * len(refused_names), caller_lines)
         self.assertTrue(set(caller_lines) <= allowed, caller_lines)
         alert_lines = lines(site.read("c", "KV", "DATA", "HEYSYSOP.LOG"))
         for work in works:
