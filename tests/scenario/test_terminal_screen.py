@@ -4,15 +4,20 @@ every byte is a key. A local scan of the bundled sample host."""
 
 import itertools
 import os
+import re
 import select
 import shlex
 import shutil
+import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 SOURCE_DIR = os.environ["KVSCAN_SOURCE_DIR"]
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+from make_host import write_door_file  # noqa: E402
 BINARY = os.environ["KVSCAN_BIN"]
 SELECTION_PROMPT = "MESSAGE SCAN SELECTION [A Q S] "
 MORE_PROMPT = "More: <S>top, <N>onStop, < ENTER > to continue? "
@@ -52,8 +57,8 @@ class Pane:
     def keys(self, *keys):
         self.tmux("send-keys", *keys)
 
-    def screen(self):
-        return self.tmux("capture-pane", "-p").split("\n")[:25]
+    def screen(self, colours=False):
+        return self.tmux("capture-pane", "-p", *(["-e"] if colours else [])).split("\n")[:25]
 
     def wait_for(self, text, timeout=30):
         text = text.rstrip()  # the pane gives no trailing spaces
@@ -121,6 +126,42 @@ class OnATerminal(unittest.TestCase):
         self.assertEqual(pane.exit_code(), 0)
         self.assertLess(time.monotonic() - started, 5)
         self.assertTrue(any(SELECTION_PROMPT.rstrip() in line for line in pane.screen()))
+
+
+    def test_a_remote_call_shows_the_status_rows_until_the_normal_end(self):
+        write_door_file(os.path.join(self.run_.dir, "KVDOORS.DAT"), 0, "Sysop", security_level=999,
+                        baud_rate=19200, com_port=1, system_dir="C:\\KV\\")
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        line_port = listener.getsockname()[1]
+        listener.close()
+        dump = os.path.join(self.run_.dir, "screen.bin")
+        self.run_.args = [BINARY, "/NOLOG"]
+        pane = self.pane({"KVSCAN_COM1": "listen:127.0.0.1:%d" % line_port, "KVSCAN_SCREEN_DUMP": dump})
+        caller = None
+        deadline = time.monotonic() + 30
+        while caller is None:
+            try:
+                caller = socket.create_connection(("127.0.0.1", line_port))
+            except OSError:
+                self.assertLess(time.monotonic(), deadline, "kvscan never listened")
+                time.sleep(0.05)
+        self.addCleanup(caller.close)
+        received = b""
+        while SELECTION_PROMPT.encode() not in received:
+            received += caller.recv(65536)
+        pane.wait_for("\u2550" * 80)  # the wait's first pass draws the rows
+        screen = pane.screen()
+        self.assertRegex(screen[0], r"^ +Sysop  has \d+ minutes left *$")
+        self.assertEqual(screen[2], "\u2550" * 80)
+        self.assertIn("\x1b[44m", pane.screen(colours=True)[0])  # on blue
+        caller.sendall(b"s")
+        self.assertEqual(pane.exit_code(), 0)
+        with open(dump, "rb") as f:
+            cells = f.read()
+        # The normal end puts back the four top rows saved at the start.
+        self.assertEqual(cells[:640], b" \x07" * 320)
+        self.assertIn(SELECTION_PROMPT + "S", pane.screen())
 
 
 class KeysFromAPipe(unittest.TestCase):

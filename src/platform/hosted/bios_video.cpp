@@ -29,6 +29,7 @@ bool CellAt(uint16_t segment, uint16_t offset, int& column, int& row) {
 
 uint8_t BiosVideoMode() {
   hosted::PlatformCall();
+  hosted::LocalScreen();  // the first thing a run asks: the screen starts here
   return hosted::Adapter().mode;
 }
 

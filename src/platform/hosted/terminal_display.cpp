@@ -126,7 +126,11 @@ void DrawChangedCells(const ScreenState& screen) {
   refresh();
 }
 
-void RedrawEverything() { drawnValid = false; }
+void RedrawEverything() {
+  drawnValid = false;
+  clearok(stdscr, TRUE);
+  DrawChangedCells(LocalScreen());
+}
 
 void RingTerminalBell() {
   if (terminal) beep();

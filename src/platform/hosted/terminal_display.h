@@ -13,7 +13,7 @@ bool TerminalDisplayActive();
 // Draws the cells that differ from what the terminal shows, and the cursor.
 void DrawChangedCells(const ScreenState& screen);
 void RingTerminalBell();
-// The terminal changed size: the next drawing draws every cell.
+// The terminal changed size: every cell is drawn again.
 void RedrawEverything();
 
 // Puts the terminal's modes back as they were, the cursor at the screen's.
