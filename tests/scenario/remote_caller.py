@@ -71,10 +71,12 @@ class Door:
 
 
 class Caller:
-    """The far end of the line on a descriptor (socket or pty master)."""
+    """The far end of the line on a descriptor (socket or pty master), or
+    on two (the door's standard output and input)."""
 
-    def __init__(self, fd):
+    def __init__(self, fd, send_fd=None):
         self.fd = fd
+        self.send_fd = fd if send_fd is None else send_fd
         self.received = bytearray()
         self.closed = False
 
@@ -145,10 +147,12 @@ class Caller:
             self.send(key)
 
     def send(self, data):
-        os.write(self.fd, data)
+        os.write(self.send_fd, data)
 
     def close(self):
         os.close(self.fd)
+        if self.send_fd != self.fd:
+            os.close(self.send_fd)
 
 
 def telnet_data(stream):

@@ -170,6 +170,24 @@ class LineEnds(unittest.TestCase):
         far.close()
         near.close()
 
+    def test_standard_streams_carry_the_scan_until_input_ends(self):
+        host = mail_host(3)
+        site = Site(host)
+        door_file(site)
+        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "KVSCAN_DRIVE_C": site.c,
+                       "KVSCAN_COM1": "stdio"}
+        # A session of its own: no controlling terminal, so no local console.
+        door = subprocess.Popen([os.environ["KVSCAN_BIN"], "/NOLOG"], cwd=site.work,
+                                env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                start_new_session=True)
+        caller = Caller(door.stdout.fileno(), door.stdin.fileno())
+        expected = expected_remote(host)
+        caller.answer(scan_dialogue(expected))
+        self.assertEqual(caller.read_to_end(), expected)
+        self.assertEqual(door.wait(30), 0)
+        door.stdin.close()
+        door.stdout.close()
+
     def test_nothing_attached_gives_the_four_line_report(self):
         site = Site(mail_host(1))
         door_file(site)

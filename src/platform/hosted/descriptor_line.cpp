@@ -88,15 +88,16 @@ void DescriptorLine::Fill() {
     return;
   }
   input.clear();
-  // A pty whose far side has gone reads EIO; a socket or stream ends.
+  // A pty whose far side has gone reads EIO; a socket or stream ends. What
+  // was sent before still goes out.
   if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-    if (setup.kind != LineKind::Tty) connected = false;
+    if (setup.kind != LineKind::Tty) carrier = false;
   }
 }
 
 bool DescriptorLine::Receive(uint8_t& byte) {
   if (inputTaken >= input.size()) {
-    if (!connected || !Due(lastRead)) return false;
+    if (!carrier || !Due(lastRead)) return false;
     Fill();
     if (input.empty()) return false;
   }
@@ -107,7 +108,7 @@ bool DescriptorLine::Receive(uint8_t& byte) {
 bool DescriptorLine::Busy() const { return output.size() >= OutputLimit; }
 
 void DescriptorLine::Put(const uint8_t* bytes, size_t count) {
-  if (!connected) return;  // nobody is there to hear it
+  if (!writable) return;  // nobody is there to hear it
   output.append(reinterpret_cast<const char*>(bytes), count);
   Flush(FlushMode::WhenDue);
 }
@@ -122,7 +123,7 @@ bool DescriptorLine::Send(uint8_t byte) {
 }
 
 void DescriptorLine::WriteOut() {
-  while (connected && !output.empty()) {
+  while (writable && !output.empty()) {
     ssize_t written;
     if (setup.kind == LineKind::Socket) {
       written = send(setup.outFd, output.data(), output.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -136,7 +137,7 @@ void DescriptorLine::WriteOut() {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    connected = false;  // the far end has gone
+    carrier = writable = false;  // the far end has gone
     output.clear();
   }
 }
@@ -147,7 +148,7 @@ void DescriptorLine::Flush(FlushMode mode) {
   WriteOut();
   if (mode != FlushMode::Finish) return;
   uint64_t deadline = Now() + FinishMilliseconds * 1000u;
-  while (connected && !output.empty() && Now() < deadline) {
+  while (writable && !output.empty() && Now() < deadline) {
     pollfd ready{setup.outFd, POLLOUT, 0};
     poll(&ready, 1, 50);
     WriteOut();
@@ -155,7 +156,7 @@ void DescriptorLine::Flush(FlushMode mode) {
 }
 
 uint8_t DescriptorLine::ModemLines() {
-  if (!connected) return 0;
+  if (!carrier) return 0;
   if (!Due(lastSample)) return cachedLines;
   if (setup.kind == LineKind::Tty) {
     int lines = 0;
@@ -167,7 +168,7 @@ uint8_t DescriptorLine::ModemLines() {
   // Other lines have no modem wires: up for as long as the far side is
   // there. Its leaving shows as readable input that ends.
   if (inputTaken >= input.size()) Fill();
-  return connected ? LinesUp : 0;
+  return carrier ? LinesUp : 0;
 }
 
 void DescriptorLine::SetControl(uint8_t dtrAndRts) {
@@ -193,7 +194,7 @@ void DescriptorLine::HangUpLine() {
 
 void DescriptorLine::Disconnect() {
   if (setup.inFd < 0) return;
-  connected = false;
+  carrier = writable = false;
   // Standard input and output, and an inherited line, stay open for the
   // host; only descriptors this line opened itself are closed.
   if (!setup.inherited) {

@@ -31,7 +31,7 @@ class DescriptorLine final : public LineSide {
   void SetControl(uint8_t dtrAndRts) override;
   void Configure(uint32_t speed, uint8_t lineControl) override;
   void Flush(FlushMode mode) override;
-  int WakeDescriptor() const override { return connected ? setup.inFd : -1; }
+  int WakeDescriptor() const override { return carrier ? setup.inFd : -1; }
 
   // For a layer above (telnet): room for more output, and a block of it.
   bool Busy() const;
@@ -45,7 +45,8 @@ class DescriptorLine final : public LineSide {
   void Disconnect();
 
   DescriptorLineSetup setup;
-  bool connected = true;
+  bool carrier = true;   // the far end is there: its input has not ended
+  bool writable = true;  // output can still be handed over
   uint8_t control = 0;
   uint8_t cachedLines = LinesUp;
   uint64_t lastRead = 0;

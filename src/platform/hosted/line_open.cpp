@@ -132,14 +132,6 @@ std::string LineSetting(int number) {
   return "tty:/dev/ttyS" + std::to_string(number - 1);
 }
 
-bool StdioLineChosen() {
-  for (int number = 1; number <= 4; ++number) {
-    std::string setting = LineSetting(number);
-    if (setting == "stdio" || setting == std::string("stdio") + TelnetOption) return true;
-  }
-  return false;
-}
-
 std::unique_ptr<LineSide> OpenLine(const std::string& setting) {
   if (setting == "none") return nullptr;
   // A far end that goes away must show as a dropped line, not end the process.

@@ -56,7 +56,4 @@ std::unique_ptr<LineSide> TelnetOver(std::unique_ptr<LineSide> raw);
 // The setting of port `number` (1 to 4): KVSCAN_COMn, else tty:/dev/ttyS<n-1>.
 std::string LineSetting(int number);
 
-// True when some port's line is standard input and output.
-bool StdioLineChosen();
-
 }  // namespace hosted

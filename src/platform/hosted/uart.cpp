@@ -1,5 +1,6 @@
 #include "platform/hosted/uart.h"
 
+#include "platform/hosted/idle.h"
 #include "platform/hosted/process_state.h"
 
 namespace hosted {
@@ -205,6 +206,9 @@ void Uart::Receive() {
   if (line->Receive(byte)) {
     receiveBuffer = byte;
     dataReady = true;
+    // The byte is on its way to the program, which must not doze off
+    // before it has taken it.
+    NoteActivity();
   }
 }
 
