@@ -78,21 +78,30 @@ def read_until(caller, received, text):
         received += caller.recv(65536)
 
 
-def sustained_listing(throughput, work):
-    """Characters per second of a long list, first to last character."""
-    process, caller = start(throughput, work, work, arguments=())
-    first = caller.recv(65536)
-    began = time.perf_counter()
-    count = len(first)
+def receive_to_end(process, caller, received, answer=None):
+    """Reads until the door ends the connection; `answer` may reply to what
+    has come. Returns the time of the last block."""
     while True:
         block = caller.recv(65536)
         if not block:
             break
-        count += len(block)
-    ended = time.perf_counter()
+        received += block
+        ended = time.perf_counter()
+        if answer:
+            answer(received)
     process.wait()
     caller.close()
-    return count / (ended - began)
+    return ended
+
+
+def sustained_listing(throughput, work):
+    """Characters per second of a long list, first to last character."""
+    process, caller = start(throughput, work, work, arguments=())
+    received = bytearray(caller.recv(65536))
+    began = time.perf_counter()
+    first = len(received)
+    ended = receive_to_end(process, caller, received)
+    return (len(received) - first) / (ended - began)
 
 
 def whole_run(binary, tree, work):
@@ -103,17 +112,14 @@ def whole_run(binary, tree, work):
     caller.sendall(b"A")
     began = time.perf_counter()
     answered_at = len(received)
-    while True:
-        block = caller.recv(65536)
-        if not block:
-            break
-        received += block
-        if MORE in received[-200:] and received.count(MORE) > received.count(b"\r" + b" " * 48):
+
+    def answer_more(text):
+        # Each answered prompt is wiped with CR and 48 spaces.
+        if MORE in text[-200:] and text.count(MORE) > text.count(b"\r" + b" " * 48):
             caller.sendall(b"N")
-    seconds = time.perf_counter() - began
-    process.wait()
-    caller.close()
-    return len(received) - answered_at, seconds
+
+    ended = receive_to_end(process, caller, received, answer_more)
+    return len(received) - answered_at, ended - began
 
 
 def idle_share(binary, tree, work, seconds):
