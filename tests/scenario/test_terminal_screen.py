@@ -164,6 +164,31 @@ class OnATerminal(unittest.TestCase):
         self.assertIn(SELECTION_PROMPT + "S", pane.screen())
 
 
+    def test_keys_of_the_terminal_arrive_as_pc_keys(self):
+        self.run_.args = [os.environ["KVSCAN_KEY_CODES"]]
+        pane = self.pane()
+        pane.wait_for("keys")
+        keys = [("F1", 187), ("F10", 196), ("F11", 139), ("F12", 140), ("Up", 200), ("Down", 208),
+                ("Left", 203), ("Right", 205), ("Home", 199), ("End", 207), ("PPage", 201),
+                ("NPage", 209), ("IC", 210), ("DC", 211), ("BTab", 143), ("M-a", 158), ("M-z", 172),
+                ("M-1", 248), ("M-0", 135), ("M-F1", 232), ("M-F2", 233), ("M-F10", 241),
+                ("S-F1", 212), ("C-F10", 231), ("C-F11", 143), ("Enter", 13), ("BSpace", 8),
+                ("a", 97), ("Q", 81), ("C-a", 1), ("C-c", 3)]
+        for key, _ in keys:
+            pane.keys(key)
+            time.sleep(0.03)  # Esc-prefixed keys must not run together
+        expected = " ".join(str(code) for _, code in keys)
+        deadline = time.monotonic() + 30
+        shown = ""
+        while shown != expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+            # The codes run on from row 2, wrapping after column 80.
+            shown = "".join(line.ljust(80) for line in pane.screen()[1:]).rstrip()
+        self.assertEqual(shown, expected)
+        pane.keys("Escape")
+        self.assertEqual(pane.exit_code(), 0)
+
+
 class KeysFromAPipe(unittest.TestCase):
     def setUp(self):
         self.run_ = LocalRun()
