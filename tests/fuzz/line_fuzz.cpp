@@ -1,0 +1,110 @@
+// The caller's line under any traffic: bytes of every value (telnet
+// commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
+// handshake lines that come and go, a far end that stops taking output,
+// with the driver reading, writing, flushing and testing the carrier all
+// the while, raw or through telnet, with any flow control. What the program
+// receives is always made of bytes that were sent, in their order, and the
+// rings never hold more than their size.
+#include <memory>
+#include <string>
+
+#include "../unit/serial/fake_line.h"
+#include "fuzz_run.h"
+#include "platform/hosted/io_ports.h"
+#include "serial/port_open.h"
+#include "serial/port_records.h"
+#include "serial/service.h"
+#include "terminal/output.h"
+
+namespace {
+
+constexpr uint16_t Port = 1;
+
+struct Traffic {
+  serial_testing::FakeLineState far;
+  std::string sent;
+  std::string received;
+};
+
+uint16_t Held(uint16_t head, uint16_t tail, uint16_t size) {
+  return head >= tail ? head - tail : size - tail + head;
+}
+
+void CheckRings() {
+  const PortRecord& r = Ports[Port];
+  if (r.RxSize && (r.RxHead >= r.RxSize || r.RxTail >= r.RxSize || Held(r.RxHead, r.RxTail, r.RxSize) >= r.RxSize))
+    __builtin_trap();
+  if (r.TxSize && (r.TxHead >= r.TxSize || r.TxTail >= r.TxSize || ComTxCount(Port) >= r.TxSize))
+    __builtin_trap();
+}
+
+// Is `part` made of characters of `whole`, in order?
+bool InOrderWithin(const std::string& part, const std::string& whole) {
+  size_t at = 0;
+  for (char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
+  uint8_t operation = input.Byte();
+  uint8_t argument = input.Byte();
+  switch (operation % 7) {
+    case 0: {
+      std::string bytes = input.Bytes(argument % 64);
+      traffic.sent += bytes;
+      traffic.far.toUart.insert(traffic.far.toUart.end(), bytes.begin(), bytes.end());
+      hosted::PlatformCall();
+      break;
+    }
+    case 1: traffic.far.lines = argument & 0xF0; break;
+    case 2: traffic.far.accepting = argument & 1; break;
+    case 3: {
+      char c;
+      for (uint8_t i = 0; i < argument && ComGetChar(Port, c); ++i) traffic.received += c;
+      break;
+    }
+    case 4: ComPutChar(Port, static_cast<char>(argument)); break;
+    case 5: ComFlushInput(Port); break;
+    default: CarrierCheck(Port); break;
+  }
+  CheckRings();
+}
+
+void SetFlowControl(uint8_t flags) {
+  PortRecord& r = Ports[Port];
+  r.XonXoffOut = flags & 0x01;
+  r.XonXoffIn = flags & 0x02;
+  r.RtsIn = flags & 0x04;
+  r.DtrIn = flags & 0x08;
+  r.CtsOut = flags & 0x10;
+  r.DcdOut = flags & 0x20;
+  r.KeepXonXoff = flags & 0x40;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::InputBytes input(data, size);
+  uint8_t flags = input.Byte();
+  bool telnet = input.Byte() & 1;
+  Traffic traffic;
+  fuzzing::RunProgramCode([&] {
+    hosted::InstallStandardDevices();
+    hosted::ResetInterrupts();
+    std::unique_ptr<hosted::LineSide> line = std::make_unique<serial_testing::FakeLine>(traffic.far);
+    hosted::SerialPort(Port).Attach(telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
+    ComInit();
+    SetFlowControl(flags);
+    if (!ComOpen(Port, 19200, 8, 1, 'N')) __builtin_trap();
+    while (!input.Empty()) RunOperation(input, traffic);
+    ComExit();
+  });
+  hosted::SerialPort(Port).Attach(nullptr);
+  hosted::ResetInterrupts();
+  if (!InOrderWithin(traffic.received, traffic.sent)) __builtin_trap();
+  return 0;
+}
