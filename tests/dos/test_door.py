@@ -61,6 +61,17 @@ class BothBuilds(unittest.TestCase):
             self.assertEqual(screen_row(on_dos.screen, row),
                              (f"host screen, row {row}", {0x07}))
 
+    def test_long_mail_lists_paused_then_non_stop(self):
+        # Mail for the caller in most of 200 conferences: the lists run over
+        # the page, the first "More" is answered N and no other follows.
+        host = make_host.generate(seed=11, entries=6000, conference_count=200, caller_count=4)
+        (_, on_linux), (_, on_dos) = self.run_both(
+            host, [(door.MENU_PROMPT, b"A"), (door.MORE_PROMPT, b"N")] + MORE_ANSWERS)
+        self.assertEqual(on_linux.received.count(door.MORE_PROMPT), 1)
+        self.assertIn(b"mail in conference: ", on_linux.received.split(door.MORE_PROMPT)[1])
+        self.assertEqual(on_dos.received, on_linux.received)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+
     def test_error_end_on_a_missing_index(self):
         def lose_index(node):
             os.remove(os.path.join(node.tree, "KV", "MSGS", "KVMSG01.IDX"))
