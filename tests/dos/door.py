@@ -72,7 +72,10 @@ class Node:
 
 class Caller:
     """Plays a caller: `script` is a list of (text awaited, bytes sent); a
-    None to send closes the line there (the caller hangs up)."""
+    None to send closes the line there (the caller hangs up), a moment after
+    the text, once the door waits for a key."""
+
+    HANG_UP_DELAY = 1.0
 
     def __init__(self, script):
         self.script = list(script)
@@ -90,6 +93,7 @@ class Caller:
                     awaited = found + len(expected)
                     self.script.pop(0)
                     if reply is None:
+                        time.sleep(self.HANG_UP_DELAY)
                         connection.close()
                         return self.received
                     connection.sendall(reply)
