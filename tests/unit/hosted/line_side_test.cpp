@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -160,7 +161,12 @@ TEST(LineSideTest, PtyCountsAsUpWhileItsFarSideIsOpen) {
   ASSERT_EQ(unlockpt(master), 0);
   auto line = hosted::OpenLine(std::string("tty:") + ptsname(master));
   ASSERT_NE(line, nullptr);
-  line->Configure(9600, 0x03);
+  line->Configure(9600, 0x07);  // 8 data bits, 2 stop bits (a pty keeps no parity)
+  termios settings;
+  ASSERT_EQ(tcgetattr(master, &settings), 0);
+  EXPECT_EQ(settings.c_cflag & HUPCL, 0u);  // closing it leaves the line up
+  EXPECT_EQ(settings.c_cflag & (CSIZE | CSTOPB), static_cast<tcflag_t>(CS8 | CSTOPB));
+  EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B9600));
   line->SetControl(hosted::LineDtr | hosted::LineRts);  // a pty has no modem lines: no effect
   EXPECT_EQ(line->ModemLines(), hosted::LinesUp);
   SendText(*line, "raw\n");

@@ -64,5 +64,18 @@ TEST_F(CallerPortTest, FailedOpenReportsFourLinesLocallyAndEndsTheRun) {
             "Aborting program...\r\n");
 }
 
+TEST_F(CallerPortTest, PortNumberBeyondTheTableIsReportedWithoutTouchingAnyRecord) {
+  PortRecord before = Ports[4];
+  auto ended = testing_support::FakePlatform::RunUntilEnd([] { OpenCallerPort(5, 2400, 8, 1, 'N'); });
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(platform.ConsoleBytes(),
+            "Port failed the open - 001\r\n"
+            "Port open error: 1\r\n"
+            "Portnumber is 5\r\n"
+            "Aborting program...\r\n");
+  EXPECT_EQ(Ports[4].RxSize, before.RxSize);
+  EXPECT_EQ(IrqSlots[1].PortCount, 0);
+}
+
 }  // namespace
 }  // namespace serial_testing
