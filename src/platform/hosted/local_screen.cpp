@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "platform/hosted/clock.h"
 #include "platform/hosted/idle.h"
 #include "platform/hosted/local_console.h"
 #include "platform/hosted/machine.h"
@@ -22,15 +23,27 @@ Shown shown = Shown::NotStarted;
 std::function<void(uint8_t)> capture;
 bool attached = false;
 
-// Draws the changed cells at the next platform call, so a run of console
-// characters costs one update of the terminal.
+// Draws the changed cells on the terminal at most every 20 ms while the
+// program runs, and at once before it waits, so a stream of console
+// characters costs few updates of the terminal.
 class ScreenDevice final : public Device {
  public:
   void Advance() override {
-    if (changed && shown == Shown::Terminal) DrawChangedCells(screen);
-    changed = false;
+    if (changed && Time().MonotonicMicroseconds() - lastDrawn >= DrawInterval) Draw();
+  }
+  void Settle() override {
+    if (changed) Draw();
   }
   bool changed = false;
+
+ private:
+  static constexpr uint64_t DrawInterval = 20000;
+  void Draw() {
+    if (shown == Shown::Terminal) DrawChangedCells(screen);
+    changed = false;
+    lastDrawn = Time().MonotonicMicroseconds();
+  }
+  uint64_t lastDrawn = 0;
 };
 ScreenDevice device;
 
