@@ -7,6 +7,29 @@
         .section .text.start, "ax"
         .globl  _start
 _start:
+        # Every compiled instruction may use 32-bit registers: an 8086 or a
+        # 286 stops here with a message, before the first of them.
+        pushf
+        popw    %ax
+        movw    %ax, %cx                # the flags as DOS left them
+        andw    $0x0FFF, %ax
+        pushw   %ax
+        popf
+        pushf
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        je      .Lold_processor         # an 8086 or 80186 keeps bits 12-15 set
+        movw    %cx, %ax
+        orw     $0x7000, %ax
+        pushw   %ax
+        popf
+        pushf
+        popw    %ax
+        pushw   %cx
+        popf
+        testw   $0x7000, %ax
+        jz      .Lold_processor         # a 286 in real mode keeps bits 12-14 clear
         cli
         movw    %ds, %bx                # the PSP, kept until BSS is clear
         movw    %cs, %ax
@@ -43,6 +66,17 @@ _start:
 2:      calll   _Z11ProgramMainv
         movw    $0x4C00, %ax            # not reached: ProgramMain ends the process
         int     $0x21
+
+.Lold_processor:
+        pushw   %cs
+        popw    %ds
+        movw    $NeedsA386, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C01, %ax
+        int     $0x21
+NeedsA386:
+        .ascii  "This program needs a 386 or later processor.\r\n$"
 
 # Ctrl-C and Ctrl-Break do not end the program behind its exit steps (the
 # serial port's interrupt vector would stay hooked), and a critical disk
