@@ -139,9 +139,10 @@ std::unique_ptr<LineSide> OpenLine(const std::string& setting) {
   bool telnet = setting.size() > strlen(TelnetOption) &&
                 setting.compare(setting.size() - strlen(TelnetOption), std::string::npos, TelnetOption) == 0;
   std::string base = telnet ? setting.substr(0, setting.size() - strlen(TelnetOption)) : setting;
+  errno = 0;
   std::unique_ptr<LineSide> line = OpenRaw(base);
   if (!line) {
-    Complain(setting, errno ? strerror(errno) : "not a line");
+    Complain(setting, errno ? strerror(errno) : "not a line setting");
     return nullptr;
   }
   return telnet ? TelnetOver(std::move(line)) : std::move(line);

@@ -123,15 +123,21 @@ TEST(LineSideTest, TelnetOffersItsOptionsDoublesIacAndHidesNegotiation) {
   EXPECT_NE(ReadAvailable(pair.farEnd).find("\xff\xfc\x18"), std::string::npos);  // WONT terminal type
 }
 
-TEST(LineSideTest, ListenTakesTheFirstCaller) {
+// A loopback address with a port nobody uses, found by binding port 0.
+sockaddr_in FreeLoopbackAddress() {
   int probe = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
+  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
   getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   close(probe);
+  return address;
+}
+
+TEST(LineSideTest, ListenTakesTheFirstCaller) {
+  sockaddr_in address = FreeLoopbackAddress();
   int port = ntohs(address.sin_port);
   int caller = -1;
   std::thread dial([&] {
@@ -152,6 +158,21 @@ TEST(LineSideTest, ListenTakesTheFirstCaller) {
   SendText(*line, "welcome");
   EXPECT_EQ(ReadAvailable(caller), "welcome");
   close(caller);
+}
+
+TEST(LineSideTest, TcpDialsOutToTheHostAndPort) {
+  sockaddr_in address = FreeLoopbackAddress();
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  auto line = hosted::OpenLine("tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+  ASSERT_NE(line, nullptr);
+  int far = accept(listener, nullptr, nullptr);
+  close(listener);
+  EXPECT_EQ(line->ModemLines(), hosted::LinesUp);
+  SendText(*line, "dialled");
+  EXPECT_EQ(ReadAvailable(far), "dialled");
+  close(far);
 }
 
 TEST(LineSideTest, PtyCountsAsUpWhileItsFarSideIsOpen) {
