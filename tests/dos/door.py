@@ -37,24 +37,28 @@ def seconds_of_day():
 class Node:
     """A host tree and a node directory with a door file for a remote caller."""
 
-    def __init__(self, host, user_number):
+    def __init__(self):
         self.root = tempfile.mkdtemp(prefix="kvscan-door-")
         self.tree = os.path.join(self.root, "c")
         self.node = os.path.join(self.root, "d")
-        os.makedirs(self.node)
-        host.write(self.tree)
+
+    @classmethod
+    def for_caller(cls, host, user_number):
+        """The host's tree, and a door file for its caller `user_number` on
+        COM1, logged on a minute ago."""
+        node = cls()
+        os.makedirs(node.node)
+        host.write(node.tree)
         caller = host.callers[user_number]
-        make_host.write_door_file(os.path.join(self.node, "KVDOORS.DAT"), user_number,
+        make_host.write_door_file(os.path.join(node.node, "KVDOORS.DAT"), user_number,
                                   caller.name, baud_rate=38400, com_port=1,
                                   time_on=max(0, seconds_of_day() - 60), dte_lock=True,
                                   max_baud=38400)
+        return node
 
     def copy(self):
         """A fresh copy of the same tree and node, for the other build."""
-        other = Node.__new__(Node)
-        other.root = tempfile.mkdtemp(prefix="kvscan-door-")
-        other.tree = os.path.join(other.root, "c")
-        other.node = os.path.join(other.root, "d")
+        other = Node()
         shutil.copytree(self.tree, other.tree)
         shutil.copytree(self.node, other.node)
         return other

@@ -37,7 +37,7 @@ class BothBuilds(unittest.TestCase):
 
     def run_both(self, host, script, arguments=("/LOG=" + door.CALLER_LOG,), before=(),
                  change=None):
-        linux = door.Node(host, user_number=1)
+        linux = door.Node.for_caller(host, user_number=1)
         if change:
             change(linux)
         dos = linux.copy()
@@ -102,7 +102,7 @@ class BothBuilds(unittest.TestCase):
 class ExitCodes(unittest.TestCase):
     def test_local_door_file_not_created_ends_with_1(self):
         host = sample_host()
-        linux = door.Node(host, user_number=1)
+        linux = door.Node.for_caller(host, user_number=1)
         self.addCleanup(linux.remove)
         os.remove(os.path.join(linux.node, "KVDOORS.DAT"))
         os.makedirs(os.path.join(linux.node, "KVDOORS.DAT"))
@@ -116,7 +116,7 @@ class ExitCodes(unittest.TestCase):
 
 class LocalMode(unittest.TestCase):
     def test_final_screen_equals_the_linux_cell_model(self):
-        linux = door.Node(sample_host(), user_number=0)
+        linux = door.Node.for_caller(sample_host(), user_number=0)
         self.addCleanup(linux.remove)
         os.remove(os.path.join(linux.node, "KVDOORS.DAT"))  # local mode writes its own
         dos = linux.copy()
