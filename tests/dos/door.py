@@ -176,16 +176,17 @@ def run_linux(node, script, arguments, variables=None, line=True, keys=False):
     return Result(received, exit_code, node.read("d", "SCREEN.BIN"))
 
 
-def run_dos(node, script, arguments, before=(), answer=True):
+def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
     """`before`: batch lines run ahead of the door (after the screen is
-    cleared); without `answer` no call is awaited and COM1 stays empty."""
+    cleared); without `answer` no call is awaited and COM1 stays empty;
+    `machine` is DOSBox's machine type (its video adapter)."""
     programs = os.path.join(node.root, "e")
     os.makedirs(programs, exist_ok=True)
     for program in ("KVSCAN", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"):
         shutil.copy(dosbox.dos_program(program), programs)
     port = dosbox.free_port() if answer else None
     box = dosbox.DosBox({"C": node.tree, "D": node.node, "E": programs}, modem_port=port,
-                        batch_drive="E")
+                        batch_drive="E", machine=machine)
     batch = ["CLS"] + list(before) + ["D:"]
     if answer:
         batch += ["E:\\ANSWER.EXE", "IF ERRORLEVEL 1 GOTO end"]

@@ -19,7 +19,7 @@ CONFIG = """\
 fullscreen=false
 output=surface
 [dosbox]
-machine=svga_s3
+machine={machine}
 memsize=16
 [cpu]
 core=normal
@@ -60,10 +60,11 @@ def dos_program(name):
 class DosBox:
     """One DOSBox session: drives, a batch file and optionally a modem."""
 
-    def __init__(self, drives, modem_port=None, batch_drive="C"):
+    def __init__(self, drives, modem_port=None, batch_drive="C", machine="svga_s3"):
         self.drives = drives  # {"C": directory, ...}
         self.batch_drive = batch_drive  # the drive that holds RUN.BAT
         self.modem_port = modem_port
+        self.machine = machine  # DOSBox's machine type: svga_s3, ega, cga, hercules...
         self.work = tempfile.mkdtemp(prefix="kvscan-dosbox-")
         self.process = None
 
@@ -74,7 +75,7 @@ class DosBox:
         serial1 = f"modem listenport:{self.modem_port}" if self.modem_port else "disabled"
         config = os.path.join(self.work, "dosbox.conf")
         with open(config, "w") as handle:
-            handle.write(CONFIG.format(serial1=serial1))
+            handle.write(CONFIG.format(serial1=serial1, machine=self.machine))
         command = ["dosbox", "-noconsole", "-conf", config]
         for letter, directory in sorted(self.drives.items()):
             command += ["-c", f"mount {letter.lower()} {directory}"]

@@ -36,7 +36,7 @@ class BothBuilds(unittest.TestCase):
     """Each case runs one scenario on both builds."""
 
     def run_both(self, host, script, arguments=("/LOG=" + door.CALLER_LOG,), before=(),
-                 change=None):
+                 change=None, machine="svga_s3"):
         linux = door.Node.for_caller(host, user_number=1)
         if change:
             change(linux)
@@ -44,7 +44,7 @@ class BothBuilds(unittest.TestCase):
         self.addCleanup(linux.remove)
         self.addCleanup(dos.remove)
         linux_result = door.run_linux(linux, script, list(arguments))
-        dos_result = door.run_dos(dos, script, list(arguments), before=before)
+        dos_result = door.run_dos(dos, script, list(arguments), before=before, machine=machine)
         return (linux, linux_result), (dos, dos_result)
 
     def test_full_remote_scan(self):
@@ -86,7 +86,14 @@ class BothBuilds(unittest.TestCase):
                 self.assertEqual(without_stamps(dos.read(*log)), without_stamps(linux.read(*log)))
 
     def test_hang_up_at_the_menu(self):
-        (_, on_linux), (_, on_dos) = self.run_both(sample_host(), [(door.MENU_PROMPT, None)])
+        # On a CGA the status rows are written in the display's retraces.
+        for machine in ("svga_s3", "cga"):
+            with self.subTest(machine=machine):
+                self.check_hang_up_at_the_menu(machine)
+
+    def check_hang_up_at_the_menu(self, machine):
+        (_, on_linux), (_, on_dos) = self.run_both(sample_host(), [(door.MENU_PROMPT, None)],
+                                                   machine=machine)
         self.assertTrue(on_linux.received.endswith(door.MENU_PROMPT))
         self.assertEqual(on_dos.received, on_linux.received)
         self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
@@ -116,6 +123,12 @@ class ExitCodes(unittest.TestCase):
 
 class LocalMode(unittest.TestCase):
     def test_final_screen_equals_the_linux_cell_model(self):
+        # VGA, a CGA (writes in the retraces) and a monochrome adapter (B000h).
+        for machine in ("svga_s3", "cga", "hercules"):
+            with self.subTest(machine=machine):
+                self.check_final_screen(machine)
+
+    def check_final_screen(self, machine):
         linux = door.Node.for_caller(sample_host(), user_number=0)
         self.addCleanup(linux.remove)
         os.remove(os.path.join(linux.node, "KVDOORS.DAT"))  # local mode writes its own
@@ -125,7 +138,7 @@ class LocalMode(unittest.TestCase):
         on_linux = door.run_linux(linux, [], arguments, variables={"QJ": "ZAP"}, line=False,
                                   keys=True)
         on_dos = door.run_dos(dos, [], arguments, before=["SET QJ=ZAP", "E:\\KEYFEED.EXE"],
-                              answer=False)
+                              answer=False, machine=machine)
         self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
         self.assertEqual(len(on_linux.screen), 4000)
         shown = [screen_row(on_linux.screen, row)[0] for row in range(1, 26)]
