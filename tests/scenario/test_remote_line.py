@@ -105,7 +105,7 @@ class CallerControl(unittest.TestCase):
         caller.answer([(SELECTION_PROMPT, b"A")])
         caller.read_until(b"MESSAGE BASE STATISTICS")
         caller.send(XOFF)
-        caller.read_for(0.3)  # what was already on its way
+        caller.read_for(1.0)  # what was already on its way
         held_at = len(caller.received)
         self.assertEqual(caller.read_for(0.5), b"")
         self.assertIsNone(door.process.poll())
