@@ -53,9 +53,12 @@ InterruptEntry\slot:
         popal
         iret
 
+# The private stack, for interrupts that arrive while DOS or a BIOS runs on
+# a stack of its own: the serial service needs about 100 bytes, and what
+# the service lets interrupt it (the timer's BIOS handler) the rest.
         .bss
         .balign 4
-        .space  1024
+        .space  2048
 InterruptStackTop:
 
         .section .note.GNU-stack, "", @progbits
