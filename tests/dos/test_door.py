@@ -80,6 +80,10 @@ class BothBuilds(unittest.TestCase):
             sample_host(), [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS, change=lose_index)
         self.assertEqual(on_dos.received, on_linux.received)
         self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+        # The local screen as the report left it, status rows included.
+        for row in range(1, 26):
+            with self.subTest(row=row):
+                self.assertEqual(screen_row(on_dos.screen, row), screen_row(on_linux.screen, row))
         for log in (("d", "CALLER.LOG"), ("c", "KV", "DATA", "HEYSYSOP.LOG")):
             with self.subTest(log=log[-1]):
                 self.assertIsNotNone(linux.read(*log))
