@@ -58,7 +58,10 @@ LineKind TtyKind(int fd) {
   return ioctl(fd, TIOCMGET, &lines) == 0 ? LineKind::Tty : LineKind::Pty;
 }
 
-DescriptorLine::DescriptorLine(const DescriptorLineSetup& setup) : setup(setup) {}
+DescriptorLine::DescriptorLine(const DescriptorLineSetup& setup) : setup(setup) {
+  if (setup.inherited && (setup.kind == LineKind::Tty || setup.kind == LineKind::Pty))
+    settingsSaved = tcgetattr(setup.inFd, &savedSettings) == 0;
+}
 
 DescriptorLine::~DescriptorLine() { Disconnect(); }
 
@@ -143,7 +146,7 @@ void DescriptorLine::WriteOut() {
 }
 
 void DescriptorLine::Flush(FlushMode mode) {
-  if (output.empty()) return;
+  if (output.empty() && mode != FlushMode::Finish) return;
   if (mode == FlushMode::WhenDue && output.size() < WriteBlock && !Due(lastWrite)) return;
   WriteOut();
   if (mode != FlushMode::Finish) return;
@@ -153,6 +156,7 @@ void DescriptorLine::Flush(FlushMode mode) {
     poll(&ready, 1, 50);
     WriteOut();
   }
+  if (settingsSaved) tcsetattr(setup.inFd, TCSADRAIN, &savedSettings);
 }
 
 uint8_t DescriptorLine::ModemLines() {

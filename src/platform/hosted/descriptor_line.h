@@ -3,6 +3,7 @@
 // ever blocking the program; the UART takes and gives one byte at a time.
 #pragma once
 #include <stdint.h>
+#include <termios.h>
 
 #include <memory>
 #include <string>
@@ -55,9 +56,14 @@ class DescriptorLine final : public LineSide {
   std::vector<uint8_t> input;
   size_t inputTaken = 0;
   std::string output;
+  // A tty handed over by the host gets its settings back at the end.
+  bool settingsSaved = false;
+  termios savedSettings{};
 };
 
-// Sets a serial device or pty to raw mode that keeps DTR on close.
+// Sets a serial device or pty to raw mode that keeps DTR on close (a tty
+// handed over by the host is set up after its line is made, so that the
+// line keeps the host's settings).
 bool PrepareTty(int fd);
 LineKind TtyKind(int fd);
 

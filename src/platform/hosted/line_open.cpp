@@ -99,8 +99,9 @@ std::unique_ptr<LineSide> OpenInherited(const std::string& number) {
   int descriptor = static_cast<int>(fd);
   if (S_ISSOCK(status.st_mode)) return OnDescriptor(descriptor, LineKind::Socket, true);
   if (isatty(descriptor)) {
+    std::unique_ptr<LineSide> line = OnDescriptor(descriptor, TtyKind(descriptor), true);
     PrepareTty(descriptor);
-    return OnDescriptor(descriptor, TtyKind(descriptor), true);
+    return line;
   }
   return OnDescriptor(descriptor, LineKind::Stream, true);
 }

@@ -199,4 +199,30 @@ TEST(LineSideTest, PtyCountsAsUpWhileItsFarSideIsOpen) {
   EXPECT_EQ(line->ModemLines(), 0);
 }
 
+TEST(LineSideTest, InheritedTtyIsRawWhileInUseAndGetsTheHostsSettingsBack) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int host = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(host, 0);
+  termios before;
+  ASSERT_EQ(tcgetattr(host, &before), 0);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  auto line = hosted::OpenLine("fd:" + std::to_string(host));
+  ASSERT_NE(line, nullptr);
+  termios during;
+  tcgetattr(host, &during);
+  EXPECT_FALSE(during.c_lflag & ICANON);
+  line->Flush(LineSide::FlushMode::Finish);  // the end of the run
+  termios after;
+  tcgetattr(host, &after);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  line.reset();
+  EXPECT_EQ(write(host, "", 0), 0);  // the host's descriptor is still open
+  close(host);
+  close(master);
+}
+
 }  // namespace
