@@ -19,11 +19,11 @@ def free_port():
         return s.getsockname()[1]
 
 
-def remote_door_file(directory, user, name, level=100):
+def remote_door_file(directory, user, name, level=100, minutes=60):
     """KVDOORS.DAT for a caller on COM1 at 2400 baud."""
     os.makedirs(directory, exist_ok=True)
     write_door_file(os.path.join(directory, "KVDOORS.DAT"), user, name, level, baud_rate=2400,
-                    com_port=1)
+                    com_port=1, minutes=minutes)
 
 
 class Node:
@@ -111,10 +111,12 @@ class RemoteCaller(threading.Thread):
 
 
 class Holder:
-    """Another node holding a host file in a DOS open mode for `seconds`."""
+    """Another node holding a host file in a DOS open mode for `seconds`,
+    and a record range of it locked when `locked` is (offset, length)."""
 
-    def __init__(self, path, mode, seconds):
-        self.process = subprocess.Popen([HOLD_BIN, path, mode, str(seconds)],
+    def __init__(self, path, mode, seconds, locked=()):
+        self.process = subprocess.Popen([HOLD_BIN, path, mode, str(seconds)] +
+                                        [str(n) for n in locked],
                                         stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         if line.strip() != "held":

@@ -82,8 +82,8 @@ class Site:
             return f.read()
 
     def run(self, args=LOCAL_ARGS, dialogue=(), env=None, timeout=60, faketime=None,
-            local=True):
-        """Runs kvscan in work/; `dialogue` is a list of (text, key): each key
+            local=True, work=None):
+        """Runs kvscan in work/ (or `work`); `dialogue` is a list of (text, key): each key
         is typed once its text has appeared on the console."""
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                        "KVSCAN_DRIVE_C": self.c, "KVSCAN_DRIVE_D": self.logs}
@@ -95,7 +95,7 @@ class Site:
             command = ["faketime", "-f", faketime] + command
             # The sanitizer runtime must not refuse the preloaded library.
             environment["ASAN_OPTIONS"] = "verify_asan_link_order=0"
-        process = subprocess.Popen(command, cwd=self.work, env=environment,
+        process = subprocess.Popen(command, cwd=work or self.work, env=environment,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         out = bytearray()
         answered = 0

@@ -1,0 +1,265 @@
+"""Faults a host meets: logs on a full disk or in read-only directories,
+a read error in the middle of an index, DOS memory running out at each
+allocation, the caller's line dropping at every stage, and a second node
+given the same door file at once. Each run ends as the program's rules
+say, with the report or the fatal end where one is due, never a crash,
+and no host file changes."""
+
+import concurrent.futures
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from kvremote import Holder, Node, RemoteCaller, remote_door_file
+from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
+                        error_report, write_door_file)
+
+SYSOP = "Sysop"
+RECORD_MISSING = error_report(b"100: Disk Read Error", b"Unable to read user file")
+# A caller at the console (a door file of 0 baud) whose record is missing:
+# the error report at once.
+FAILING_RUN = "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG"
+CALLER_LINES = [b".    Unable to read user file", b".    Error 100: Disk Read Error"]
+ALERT_LINES = [b".    Unable to read user file", b".    Error (100) 100: Disk Read Error"]
+HOST_LOG = b"host log line \r\n" * 256  # exactly one 4 KiB page
+
+
+def small_host():
+    return Host([Conference(0, False, [Message(1), Message(2, to=SYSOP)], last_read=[0])],
+                [Caller(SYSOP)])
+
+
+def root_only(test):
+    return unittest.skipUnless(os.geteuid() == 0, "needs root (mounts, immutable files)")(test)
+
+
+@contextlib.contextmanager
+def immutable(*paths):
+    """Directories (or files) that nobody, root included, may change."""
+    try:
+        for path in paths:
+            subprocess.run(["chattr", "+i", path], check=True)
+        yield
+    finally:
+        for path in paths:
+            subprocess.run(["chattr", "-i", path], check=False)
+
+
+@contextlib.contextmanager
+def full_disk(contents):
+    """A tiny file system holding CALLERS.LOG (`contents`) and no room."""
+    directory = tempfile.mkdtemp(prefix="kvscan-full-")
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", directory], check=True)
+    try:
+        with open(os.path.join(directory, "CALLERS.LOG"), "wb") as f:
+            f.write(contents)
+        with contextlib.suppress(OSError), open(os.path.join(directory, "filler"), "wb") as f:
+            f.write(b"x" * 65536)
+        yield directory
+    finally:
+        subprocess.run(["umount", directory], check=False)
+        os.rmdir(directory)
+
+
+def lines(data):
+    return [] if data is None else data.split(b"\r\n")[:-1]
+
+
+def failing_site():
+    site = Site(small_host())
+    write_door_file(os.path.join(site.work, "KVDOORS.DAT"), 3, SYSOP)
+    return site
+
+
+class LogFaults(unittest.TestCase):
+    def run_failing(self, site, env=None):
+        before = site.tree_hashes()
+        result = site.run(FAILING_RUN, env=env, local=False)
+        self.assertEqual(site.tree_hashes(), before)
+        return result
+
+    @root_only
+    def test_caller_log_on_a_full_disk_ends_with_the_write_result(self):
+        site = failing_site()
+        with full_disk(HOST_LOG) as disk:
+            result = self.run_failing(site, {"KVSCAN_DRIVE_D": disk})
+            with open(os.path.join(disk, "CALLERS.LOG"), "rb") as f:
+                self.assertEqual(f.read(), HOST_LOG, "the host's log changed")
+        self.assertEqual(result.code, 39, "the fatal end gives the write's result")
+        self.assertNotIn(b"unexpected error", result.out)
+
+    @root_only
+    def test_read_only_directories_take_the_fallbacks_then_the_fatal_end(self):
+        # (case, directories made read-only, exit code, caller-log lines by
+        #  file, alert-log lines by file)
+        cases = [
+            ("caller log directory", ["logs"], 0,
+             {"c/PRIVATE.LOG": CALLER_LINES}, {"c/KV/DATA/HEYSYSOP.LOG": ALERT_LINES}),
+            ("data directory", ["c/KV/DATA"], 0,
+             {"logs/CALLERS.LOG": CALLER_LINES}, {"work/ALERT.LOG": ALERT_LINES}),
+            ("caller log and C:\\", ["logs", "c"], 5, {}, {}),
+            ("data and current directories", ["c/KV/DATA", "work"], 5,
+             {"logs/CALLERS.LOG": CALLER_LINES}, {}),
+        ]
+        for name, directories, code, caller_logs, alert_logs in cases:
+            with self.subTest(name):
+                site = failing_site()
+                with immutable(*(os.path.join(site.dir, d) for d in directories)):
+                    result = self.run_failing(site)
+                self.assertEqual(result.code, code)
+                if code == 0:
+                    self.assertTrue(result.out.endswith(RECORD_MISSING), result.out)
+                indent = {"logs/CALLERS.LOG": b"        ", "c/PRIVATE.LOG": b"",
+                          "c/KV/DATA/HEYSYSOP.LOG": b"      ", "work/ALERT.LOG": b"  "}
+                for path in ["logs/CALLERS.LOG", "c/PRIVATE.LOG"]:
+                    want = [indent[path] + l for l in caller_logs.get(path, [])]
+                    self.assertEqual(lines(site.read(*path.split("/"))), want, path)
+                for path in ["c/KV/DATA/HEYSYSOP.LOG", "work/ALERT.LOG"]:
+                    got = lines(site.read(*path.split("/")))
+                    want = [indent[path] + l for l in alert_logs.get(path, [])]
+                    self.assertEqual(got[1:], want, path)
+                    self.assertEqual(len(got), len(want) + 1 if want else 0, path)
+
+    @root_only
+    def test_local_mode_in_a_read_only_directory_stops_at_the_io_check(self):
+        site = Site(small_host())
+        with immutable(site.work):
+            result = site.run()
+        self.assertEqual(result.code, 1)
+        self.assertTrue(result.out.endswith(b"Unable to create the file KVDOORS.DAT\r\n"
+                                            b"An unexpected I/O error has occurred\r\n"
+                                            b"5: Access denied\r\nIO code of 5 was returned\r\n"),
+                        result.out)
+
+
+class IndexReadError(unittest.TestCase):
+    def test_a_refused_read_in_the_middle_of_the_index_is_a_fatal_end(self):
+        messages = [Message(n, to=SYSOP if n % 7 == 0 else "ALL") for n in range(1, 3001)]
+        site = Site(Host([Conference(0, False, messages, last_read=[0])], [Caller(SYSOP)]))
+        before = site.tree_hashes()
+        # Another node holds entries 2600 to 2609 locked: the second block's read.
+        with contextlib.ExitStack() as stack:
+            holder = Holder(site.path("MSGS", "KVMSG01.IDX"), "0x42", 60, (2600 * 16, 160))
+            stack.callback(holder.process.kill)
+            result = site.run(dialogue=[(SELECTION_PROMPT, b"A")])
+        self.assertEqual(result.code, 5)
+        self.assertTrue(result.out.endswith(b"Searching Conference #1"), result.out[-200:])
+        self.assertEqual(site.tree_hashes(), before)
+
+
+class MemoryExhausted(unittest.TestCase):
+    def test_the_arena_running_out_at_each_allocation(self):
+        """255 conference records (one block each) and the index buffer:
+        every size of the arena ends in the report of the allocation that
+        found no room, or in the whole scan."""
+        conferences = [Conference(0, False, [Message(1, to=SYSOP)], last_read=[0])
+                       for _ in range(255)]
+        host = Host(conferences, [Caller(SYSOP)])
+        site = Site(host)
+        before = site.tree_hashes()
+        conference_report = error_report(b"255: File disappeared",
+                                         b"Unable to allocate confernece buffer")
+        index_report = error_report(b"255: File disappeared", b"Unable to allocate index file buffer")
+
+        def run(kilobytes):
+            work = os.path.join(site.dir, "work%d" % kilobytes)
+            os.makedirs(work)
+            result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")],
+                              env={"KVSCAN_DOS_MEMORY_KB": str(kilobytes)}, work=work)
+            return kilobytes, result
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            results = sorted(pool.map(run, range(0, 84)))
+        kinds = []
+        for kilobytes, result in results:
+            self.assertEqual(result.code, 0, kilobytes)
+            if result.out.endswith(conference_report):
+                kinds.append("conference")
+            elif result.out.endswith(index_report):
+                kinds.append("index")
+            else:
+                self.assertIn(b"Messages From You:        0\r\n", result.out, kilobytes)
+                self.assertNotIn(b"unexpected error", result.out, kilobytes)
+                kinds.append("scan")
+        self.assertEqual(kinds, sorted(kinds, key=["conference", "index", "scan"].index), kinds)
+        self.assertEqual(set(kinds), {"conference", "index", "scan"})
+        self.assertEqual(site.tree_hashes(), before)
+
+
+class LineDrops(unittest.TestCase):
+    """The caller hangs up: before the banner, at the menu, inside a "More"
+    prompt, during the hang-up sequence. The run ends at once with exit
+    code 0, writes no log and changes nothing."""
+
+    def test_the_line_dropping_at_every_stage(self):
+        mail_everywhere = Host([Conference(0, False, [Message(1, to=SYSOP)], last_read=[0])
+                                for _ in range(255)], [Caller(SYSOP)])
+        stages = [("before the banner", small_host(), 60, b"", ()),
+                  ("at the menu", small_host(), 60, SELECTION_PROMPT, ()),
+                  ("inside a More prompt", mail_everywhere, 60, MORE_PROMPT,
+                   [(SELECTION_PROMPT, b"A")]),
+                  ("during the hang-up sequence", small_host(), 0,
+                   b"YOU HAVE RUN OUT OF LOGON TIME!\r\n", ())]
+        for name, host, minutes, drop_at, dialogue in stages:
+            with self.subTest(name):
+                site = Site(host)
+                before = site.tree_hashes()
+                remote_door_file(site.work, 0, SYSOP, minutes=minutes)
+                node = Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
+                caller = RemoteCaller(node.port, dialogue, drop_at=drop_at)
+                caller.finish()
+                dropped = time.monotonic()
+                self.assertEqual(node.wait(), 0)
+                self.assertLess(node.ended - dropped, 5, "the end did not follow the drop")
+                self.assertEqual(node.errors, b"")
+                self.assertNotIn(b"unexpected error", node.console)
+                self.assertTrue(node.console.endswith(b"\r\n"), node.console[-100:])
+                self.assertIsNone(site.read("logs", "CALLERS.LOG"))
+                self.assertEqual(site.tree_hashes(), before)
+
+
+class SameDoorFile(unittest.TestCase):
+    def test_two_nodes_given_one_door_file_at_once_both_scan(self):
+        site = Site(small_host())
+        before = site.tree_hashes()
+        remote_door_file(site.work, 0, SYSOP)
+        nodes = [Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG") for _ in range(2)]
+        callers = [RemoteCaller(n.port, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")])
+                   for n in nodes]
+        received = [c.finish() for c in callers]
+        for node in nodes:
+            self.assertEqual(node.wait(), 0)
+        self.assertIn(b"New Messages To You:        1\r\n", received[0])
+        self.assertEqual(received[0], received[1])
+        self.assertEqual(site.tree_hashes(), before)
+
+    def test_two_local_runs_writing_one_door_file_at_once(self):
+        """Local mode writes the door file itself: a run that meets the other
+        one writing it stops as for a door file it cannot read or write,
+        with its message; the other scans. No run reads half a file."""
+        held_stops = {(0, b"Unable to find KVDOORS.DAT\r\n5: Access denied\r\n"),
+                      (1, b"Unable to create the file KVDOORS.DAT\r\nAn unexpected I/O error has "
+                          b"occurred\r\n5: Access denied\r\nIO code of 5 was returned\r\n")}
+        for _ in range(3):
+            site = Site(small_host())
+            before = site.tree_hashes()
+            with concurrent.futures.ThreadPoolExecutor(2) as pool:
+                results = list(pool.map(lambda _: site.run(
+                    dialogue=[(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")]), range(2)))
+            scans = [r for r in results if b"New Messages To You:        1\r\n" in r.out]
+            self.assertTrue(scans)
+            for result in results:
+                if result in scans:
+                    self.assertEqual(result.code, 0)
+                    self.assertEqual(result.out, scans[0].out)
+                else:
+                    self.assertTrue(any(result.code == code and result.out.endswith(end)
+                                        for code, end in held_stops), result.out)
+            self.assertEqual(site.tree_hashes(), before)
+
+if __name__ == "__main__":
+    unittest.main()
