@@ -10,6 +10,7 @@ in DOSBox E: holds the DOS programs and the batch file.
 """
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -43,16 +44,16 @@ class Node:
         self.node = os.path.join(self.root, "d")
 
     @classmethod
-    def for_caller(cls, host, user_number):
+    def for_caller(cls, host, user_number, minutes=60, on_for=60):
         """The host's tree, and a door file for its caller `user_number` on
-        COM1, logged on a minute ago."""
+        COM1, logged on `on_for` seconds ago for a call of `minutes`."""
         node = cls()
         os.makedirs(node.node)
         host.write(node.tree)
         caller = host.callers[user_number]
         make_host.write_door_file(os.path.join(node.node, "KVDOORS.DAT"), user_number,
-                                  caller.name, baud_rate=38400, com_port=1,
-                                  time_on=max(0, seconds_of_day() - 60), dte_lock=True,
+                                  caller.name, baud_rate=38400, com_port=1, minutes=minutes,
+                                  time_on=max(0, seconds_of_day() - on_for), dte_lock=True,
                                   max_baud=38400)
         return node
 
@@ -205,3 +206,21 @@ def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
     exit_text = node.read("d", "EXIT.TXT")
     exit_code = int(exit_text.strip()) if exit_text else None
     return Result(received, exit_code, node.read("d", "SCREEN.BIN"))
+
+
+def sample_host():
+    return make_host.generate(seed=7, entries=900, conference_count=40, caller_count=12)
+
+
+def without_stamps(data):
+    """Log text with its dates (MM-DD-YY) and times (HH:MM[:SS]) masked."""
+    if data is None:
+        return None
+    text = data.decode("latin-1")
+    text = re.sub(r"\d\d-\d\d-\d\d(\d\d)?", "<date>", text)
+    return re.sub(r"\d\d:\d\d(:\d\d)?", "<time>", text)
+
+
+def screen_row(screen, row):
+    cells = screen[(row - 1) * 160:row * 160]
+    return cells[0::2].decode("cp437").rstrip(), set(cells[1::2])
