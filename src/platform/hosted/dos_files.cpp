@@ -25,6 +25,7 @@ struct OpenFile {
   int fd = -1;
   bool canRead = false;
   bool canWrite = false;
+  off_t position = 0;  // kept here, as only these functions move it
 };
 
 OpenFile openFiles[HandleCount];
@@ -72,16 +73,24 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
                     DosHandle& handle) {
   int slot = FreeSlot();
   if (slot < 0) return hosted::DosTooManyOpenFiles;
+  // An existing file is opened under its name as written, without the walk
+  // that matches names regardless of case; a create must walk first, so as
+  // not to make a second file beside one that differs only by case.
   std::string path;
-  if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
-  int fd = OpenDescriptor(path, request, extraFlags);
+  int fd = -1;
+  if (!(extraFlags & O_CREAT) && hosted::DosNameAsWritten(name, path))
+    fd = OpenDescriptor(path, request, extraFlags);
+  if (fd < 0) {
+    if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+    fd = OpenDescriptor(path, request, extraFlags);
+  }
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !hosted::AcquireShareMode(fd, request)) {
     close(fd);
     return hosted::DosAccessDenied;
   }
-  openFiles[slot] = OpenFile{fd, request.reads, request.writes};
+  openFiles[slot] = OpenFile{fd, request.reads, request.writes, 0};
   handle = static_cast<DosHandle>(FirstFileHandle + slot);
   return 0;
 }
@@ -91,14 +100,13 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
 uint16_t CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
   if (!file) return hosted::DosInvalidHandle;
   if (!allowed) return hosted::DosAccessDenied;
-  off_t position = lseek(file->fd, 0, SEEK_CUR);
-  if (position < 0) return hosted::DosErrorFromErrno(errno);
-  return hosted::RangeLockedByOther(file->fd, position, count) ? hosted::DosAccessDenied : 0;
+  return hosted::RangeLockedByOther(file->fd, file->position, count) ? hosted::DosAccessDenied : 0;
 }
 
-uint16_t Transfer(ssize_t result, uint16_t& done) {
+uint16_t Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
   if (result < 0) return hosted::DosErrorFromErrno(errno);
   done = static_cast<uint16_t>(result);
+  file.position += result;
   return 0;
 }
 
@@ -144,7 +152,7 @@ uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& d
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
-  return Transfer(read(file->fd, buffer, count), done);
+  return Transfer(*file, read(file->fd, buffer, count), done);
 }
 
 uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
@@ -153,7 +161,7 @@ uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uin
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
   std::string bytes(count, '\0');
-  if (uint16_t error = Transfer(read(file->fd, bytes.data(), count), done)) return error;
+  if (uint16_t error = Transfer(*file, read(file->fd, bytes.data(), count), done)) return error;
   if (done) FarCopyFromNear(buffer, bytes.data(), done);
   return 0;
 }
@@ -163,7 +171,7 @@ uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
-  return Transfer(write(file->fd, buffer, count), done);
+  return Transfer(*file, write(file->fd, buffer, count), done);
 }
 
 uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
@@ -178,6 +186,7 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
   int whence = origin == SeekFromStart ? SEEK_SET : origin == SeekFromCurrent ? SEEK_CUR : SEEK_END;
   off_t moved = lseek(file->fd, offset, whence);
   if (moved < 0) return hosted::DosErrorFromErrno(errno);
+  file->position = moved;
   position = static_cast<uint32_t>(moved);
   return 0;
 }

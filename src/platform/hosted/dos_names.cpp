@@ -13,20 +13,37 @@
 namespace hosted {
 namespace {
 
-std::string MappedRoot(char letter) {
+// The value of KVSCAN_DRIVE_<letter>, or nullptr when the drive is not mapped.
+const char* Mapping(char letter) {
   const char name[] = {'K', 'V', 'S', 'C', 'A', 'N', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '\0'};
   const char* value = getenv(name);
-  if (!value || !*value) return {};
+  return value && *value ? value : nullptr;
+}
+
+// A mapped directory as realpath gave it, kept for as long as the mapping
+// names the same directory: every open asks for its drive's root.
+struct ResolvedMapping {
+  std::string value;
+  std::string root;
+};
+
+ResolvedMapping resolvedMappings[26];
+
+std::string MappedRoot(char letter) {
+  const char* value = Mapping(letter);
+  if (!value) return {};
+  ResolvedMapping& known = resolvedMappings[letter - 'A'];
+  if (!known.root.empty() && known.value == value) return known.root;
   char* real = realpath(value, nullptr);
   if (!real) return value;
-  std::string root = real;
+  known = ResolvedMapping{value, real};
   free(real);
-  return root;
+  return known.root;
 }
 
 char ImplicitDrive() {
   for (char letter = 'C'; letter <= 'Z'; ++letter)
-    if (MappedRoot(letter).empty()) return letter;
+    if (!Mapping(letter)) return letter;
   return 'C';
 }
 
@@ -120,21 +137,52 @@ CurrentDirectory CurrentDriveAndDirectory() {
   return best;
 }
 
-uint16_t ResolveDosName(const char* name, std::string& path) {
-  CurrentDirectory current = CurrentDriveAndDirectory();
-  const char* rest = name;
-  std::string root = current.root;
-  bool onCurrentDrive = true;
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the walk of `name` starts (`start`), the root of its drive (`root`)
+// and the part after the drive (`rest`); DOS error 3 for a drive that does
+// not exist. A name from a drive's root needs neither the current
+// directory nor the current drive.
+uint16_t StartOf(const char* name, std::string& root, std::string& start, const char*& rest) {
+  rest = name;
+  char letter = 0;
   if (name[0] && name[1] == ':') {
-    char letter = static_cast<char>(name[0] & ~0x20);
+    letter = static_cast<char>(name[0] & ~0x20);
     if (letter < 'A' || letter > 'Z') return DosPathNotFound;
-    onCurrentDrive = letter == current.drive;
-    if (!onCurrentDrive) root = DriveRoot(letter);
-    if (root.empty()) return DosPathNotFound;
     rest = name + 2;
+    if (IsSeparator(*rest)) {
+      root = start = DriveRoot(letter);
+      return root.empty() ? DosPathNotFound : 0;
+    }
   }
-  bool fromRoot = *rest == '\\' || *rest == '/' || !onCurrentDrive;
-  path = fromRoot ? root : WorkingDirectory();
+  CurrentDirectory current = CurrentDriveAndDirectory();
+  bool onCurrentDrive = !letter || letter == current.drive;
+  root = onCurrentDrive ? current.root : DriveRoot(letter);
+  if (root.empty()) return DosPathNotFound;
+  start = IsSeparator(*rest) || !onCurrentDrive ? root : WorkingDirectory();
+  return 0;
+}
+
+}  // namespace
+
+bool DosNameAsWritten(const char* name, std::string& path) {
+  std::string root;
+  const char* rest;
+  if (StartOf(name, root, path, rest)) return false;
+  for (const std::string& part : Components(rest)) {
+    if (part == "." || part == "..") return false;
+    path = Join(path, part);
+  }
+  return true;
+}
+
+uint16_t ResolveDosName(const char* name, std::string& path) {
+  if (DosNameAsWritten(name, path) && Exists(path)) return 0;
+  std::string root;
+  const char* rest;
+  if (uint16_t error = StartOf(name, root, path, rest)) return error;
   std::vector<std::string> parts = Components(rest);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];

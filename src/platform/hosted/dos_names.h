@@ -26,6 +26,12 @@ namespace hosted {
 // on the way; otherwise 0 and the Linux path in `path`.
 uint16_t ResolveDosName(const char* name, std::string& path);
 
+// The Linux path of `name` taking every component as written, without
+// looking at the disk: when the file opens under it, ResolveDosName would
+// have given the same path. False for a name with "." or ".." or on a drive
+// that does not exist.
+bool DosNameAsWritten(const char* name, std::string& path);
+
 struct CurrentDirectory {
   char drive;          // 'A' to 'Z'
   std::string root;    // the drive's Linux directory

@@ -23,30 +23,50 @@ bool HeldByOther(int fd, int64_t offset, int64_t length) {
   return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
-bool Take(int fd, ShareByte byte) {
-  struct flock lock = Range(F_RDLCK, ShareLockBase + byte, 1);
+bool Take(int fd, int64_t offset, int64_t length) {
+  struct flock lock = Range(F_RDLCK, offset, length);
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
+
+bool FreeOfOthers(int fd, int64_t offset, int64_t length) { return !HeldByOther(fd, offset, length); }
 
 void DropAll(int fd) {
   struct flock all = Range(F_UNLCK, ShareLockBase, 4);
   fcntl(fd, F_OFD_SETLK, &all);
 }
 
-bool OtherHolds(int fd, ShareByte byte) { return HeldByOther(fd, ShareLockBase + byte, 1); }
+unsigned Bit(bool set, ShareByte byte) { return set ? 1u << byte : 0u; }
+
+// The share bytes that an open holds.
+unsigned HeldBytes(const ShareRequest& request) {
+  return Bit(request.reads, MayRead) | Bit(request.writes, MayWrite) |
+         Bit(request.deniesReading, DeniesRead) | Bit(request.deniesWriting, DeniesWrite);
+}
+
+// The share bytes that no other open may hold.
+unsigned OpposedBytes(const ShareRequest& request) {
+  return Bit(request.reads, DeniesRead) | Bit(request.writes, DeniesWrite) |
+         Bit(request.deniesReading, MayRead) | Bit(request.deniesWriting, MayWrite);
+}
+
+// Applies `step` to each run of adjacent share bytes in `bytes`, one fcntl
+// for a run rather than one for each byte; false once a step fails.
+bool EachRun(int fd, unsigned bytes, bool (*step)(int, int64_t, int64_t)) {
+  for (int first = 0; first < 4;) {
+    int end = first;
+    while (end < 4 && (bytes >> end & 1u)) ++end;
+    if (end > first && !step(fd, ShareLockBase + first, end - first)) return false;
+    first = end > first ? end : first + 1;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool AcquireShareMode(int fd, const ShareRequest& request) {
-  bool taken = (!request.reads || Take(fd, MayRead)) && (!request.writes || Take(fd, MayWrite)) &&
-               (!request.deniesReading || Take(fd, DeniesRead)) &&
-               (!request.deniesWriting || Take(fd, DeniesWrite));
-  bool conflict = !taken || (request.reads && OtherHolds(fd, DeniesRead)) ||
-                  (request.writes && OtherHolds(fd, DeniesWrite)) ||
-                  (request.deniesReading && OtherHolds(fd, MayRead)) ||
-                  (request.deniesWriting && OtherHolds(fd, MayWrite));
-  if (conflict) DropAll(fd);
-  return !conflict;
+  bool granted = EachRun(fd, HeldBytes(request), Take) && EachRun(fd, OpposedBytes(request), FreeOfOthers);
+  if (!granted) DropAll(fd);
+  return granted;
 }
 
 bool RangeLockedByOther(int fd, int64_t offset, int64_t length) {

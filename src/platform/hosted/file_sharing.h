@@ -18,7 +18,8 @@
 // Read locks need a descriptor open for reading, so an open that may only
 // write holds them on a read/write descriptor of its own.
 // It first takes its own locks, then asks (F_OFD_GETLK for a write lock)
-// whether another open holds the opposite byte: reading against +2,
+// whether another open holds the opposite byte (adjacent bytes are taken,
+// and asked about, with one call): reading against +2,
 // writing against +3, denying reading against +0, denying writing against
 // +1. Any such lock is a sharing conflict: the open drops its locks, fails
 // with DOS result 5, and the file is left as it was. Taking before asking
