@@ -190,6 +190,42 @@ class MemoryExhausted(unittest.TestCase):
         self.assertEqual(site.tree_hashes(), before)
 
 
+    def test_the_arena_running_out_on_a_remote_line(self):
+        """The caller's rings come first: too little room for both stops at
+        the port open with code 7, before the caller is sent anything."""
+        site = Site(small_host())
+        before = site.tree_hashes()
+        port_stop = (b"Port failed the open - 001\r\nPort open error: 7\r\nPortnumber is 1\r\n"
+                     b"Aborting program...\r\n")
+        index_report = error_report(b"255: File disappeared", b"Unable to allocate index file buffer")
+
+        def run(kilobytes):
+            work = os.path.join(site.dir, "remote%d" % kilobytes)
+            remote_door_file(work, 0, SYSOP)
+            node = Node(site, work, "/P=C:\\KV\\ /NOLOG", {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)})
+            caller = RemoteCaller(node.port, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")],
+                                  timeout=20)
+            received = caller.finish()
+            return kilobytes, node.wait(), node.console, received
+
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            results = sorted(pool.map(run, range(0, 52, 3)))
+        kinds = []
+        for kilobytes, code, console, received in results:
+            self.assertEqual(code, 0, kilobytes)
+            if console.endswith(port_stop):
+                self.assertEqual(received, b"", kilobytes)
+                kinds.append("port")
+            elif received.endswith(index_report):
+                kinds.append("index")
+            else:
+                self.assertIn(b"New Messages To You:        1\r\n", received, kilobytes)
+                kinds.append("scan")
+        self.assertEqual(kinds, sorted(kinds, key=["port", "index", "scan"].index), kinds)
+        self.assertEqual(set(kinds), {"port", "index", "scan"})
+        self.assertEqual(site.tree_hashes(), before)
+
+
 class LineDrops(unittest.TestCase):
     """The caller hangs up: before the banner, at the menu, inside a "More"
     prompt, during the hang-up sequence. The run ends at once with exit
