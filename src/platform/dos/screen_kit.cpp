@@ -14,16 +14,12 @@ constexpr uint8_t SlotCount = 20;
 constexpr uint16_t ScreenBytes = 80 * 25 * 2;
 constexpr uint16_t ScreenParagraphs = ScreenBytes / 16;
 
-// A saved screen's cells, in a block allocated when the slot is first saved;
-// the cursor is never put back, so it is not kept.
-struct SavedScreen {
-  uint16_t segment;  // 0 until then
-};
-
 struct {
   uint16_t videoSegment = 0xB800;
   bool snowCheck = false;
-  SavedScreen slots[SlotCount];
+  // The block of each slot's cells, allocated when the slot is first saved
+  // (0 until then); the cursor is never put back, so it is not kept.
+  uint16_t slotSegments[SlotCount];
 } kit;
 
 // Waits for a horizontal or vertical retrace, as a CGA needs before each
@@ -74,20 +70,19 @@ void ScreenKitStart(uint16_t videoSegment, bool snowCheck) {
 
 void ScreenKitSave(uint8_t slot) {
   if (!ValidSlot(slot)) return;
-  SavedScreen& saved = kit.slots[slot - 1];
+  uint16_t& segment = kit.slotSegments[slot - 1];
   uint16_t size;
-  if (saved.segment == 0 && DosAllocate(ScreenParagraphs, size, saved.segment) != 0) return;
+  if (segment == 0 && DosAllocate(ScreenParagraphs, size, segment) != 0) return;
   for (uint16_t offset = 0; offset < ScreenBytes; offset += 2) {
     const uint16_t cell = ReadScreenCell(offset);
-    VideoWriteCell(saved.segment, offset, static_cast<uint8_t>(cell),
-                   static_cast<uint8_t>(cell >> 8));
+    VideoWriteCell(segment, offset, static_cast<uint8_t>(cell), static_cast<uint8_t>(cell >> 8));
   }
 }
 
 void ScreenKitRestoreArea(uint8_t slot, uint8_t firstColumn, uint8_t firstRow, uint8_t lastColumn,
                           uint8_t lastRow, uint8_t targetColumn, uint8_t targetRow) {
-  if (!ValidSlot(slot) || kit.slots[slot - 1].segment == 0) return;
-  const uint16_t segment = kit.slots[slot - 1].segment;
+  if (!ValidSlot(slot) || kit.slotSegments[slot - 1] == 0) return;
+  const uint16_t segment = kit.slotSegments[slot - 1];
   for (uint8_t row = firstRow; row <= lastRow; ++row)
     for (uint8_t column = firstColumn; column <= lastColumn; ++column)
       WriteScreenCell(

@@ -6,7 +6,7 @@
 struct InterruptRegisters {
   uint16_t ax, bx, cx, dx, si, di, ds, es;
   uint16_t flags;  // as the service returned them
-  uint8_t vector;  // 10h, 15h, 16h or 21h
+  uint8_t vector;  // 10h, 16h or 21h
 };
 
 extern "C" void CallInterrupt(InterruptRegisters& registers);
@@ -20,11 +20,12 @@ constexpr uint16_t ZeroFlag = 0x0040;
 // segment:offset of program data.
 uint16_t DataSegmentValue();
 
-// A service call with AX and the data segment in DS and ES; the result
-// is 0 on success (carry clear) or AX (the DOS error code).
-uint16_t DosCall(InterruptRegisters& registers);
-
+// A record for a call of `vector` with AX, and the data segment in DS and ES.
 InterruptRegisters Registers(uint8_t vector, uint16_t ax);
+
+// Calls the service; 0 when it succeeded (carry clear), else AX (the DOS
+// error code).
+uint16_t DosCall(InterruptRegisters& registers);
 
 inline uint8_t High(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline uint8_t Low(uint16_t word) { return static_cast<uint8_t>(word); }

@@ -20,8 +20,6 @@ CallInterrupt:
         je      .Lint10
         cmpb    $0x16, %al
         je      .Lint16
-        cmpb    $0x15, %al
-        je      .Lint15
         jmp     .Ldone
 
 .macro  RAISE vector
@@ -42,7 +40,6 @@ CallInterrupt:
 .Lint21: RAISE 0x21
 .Lint10: RAISE 0x10
 .Lint16: RAISE 0x16
-.Lint15: RAISE 0x15
 
 .Lstore:
         pushf
