@@ -39,11 +39,18 @@ TimeBase& Time() { return *current; }
 void UseTimeBase(TimeBase* base) { current = base ? base : &realTime; }
 
 tm LocalTime(int& hundredths) {
+  // The program reads the time of day around every file open; the local
+  // time of the last second asked about is kept, as converting it again
+  // costs many times the clock read.
+  static time_t lastSecond = -1;
+  static tm lastLocal;
   timespec now = Time().WallClock();
-  tm local;
-  localtime_r(&now.tv_sec, &local);
+  if (now.tv_sec != lastSecond) {
+    localtime_r(&now.tv_sec, &lastLocal);
+    lastSecond = now.tv_sec;
+  }
   hundredths = static_cast<int>(now.tv_nsec / 10000000L);
-  return local;
+  return lastLocal;
 }
 
 }  // namespace hosted

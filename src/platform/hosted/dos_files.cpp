@@ -11,6 +11,7 @@
 
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/dos_handles.h"
+#include "platform/hosted/dos_memory.h"
 #include "platform/hosted/dos_names.h"
 #include "platform/hosted/file_sharing.h"
 #include "platform/hosted/machine.h"
@@ -160,10 +161,7 @@ uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uin
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
-  std::string bytes(count, '\0');
-  if (uint16_t error = Transfer(*file, read(file->fd, bytes.data(), count), done)) return error;
-  if (done) FarCopyFromNear(buffer, bytes.data(), done);
-  return 0;
+  return Transfer(*file, read(file->fd, hosted::FarBytes(buffer, count), count), done);
 }
 
 uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/far_memory.h"
+
 namespace hosted {
 
 // The first segment of the arena.
@@ -15,5 +17,9 @@ void ResetDosMemory(uint32_t kilobytes);
 
 // The arena's bytes at segment:offset, or nullptr outside it.
 uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
+
+// The `count` bytes at `pointer`, one run in the arena; a range that leaves
+// the arena stops the process (abort), a fault of the program.
+uint8_t* FarBytes(FarPointer pointer, uint16_t count);
 
 }  // namespace hosted
