@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
 #include <utility>
 
 #include "platform/hosted/clock.h"
@@ -23,9 +25,10 @@ Shown shown = Shown::NotStarted;
 std::function<void(uint8_t)> capture;
 bool attached = false;
 
-// Draws the changed cells on the terminal at most every 20 ms while the
-// program runs, and at once before it waits, so a stream of console
-// characters costs few updates of the terminal.
+// Draws the changed cells on the terminal (or writes the console's bytes
+// to an output that is no terminal) at most every 20 ms while the program
+// runs, and at once before it waits, so a stream of console characters
+// costs few updates of the terminal and few writes.
 class ScreenDevice final : public Device {
  public:
   void Advance() override {
@@ -34,12 +37,24 @@ class ScreenDevice final : public Device {
   void Settle() override {
     if (changed) Draw();
   }
+  void WritePendingBytes() {
+    int output = LocalConsoleDescriptors().output;
+    for (size_t written = 0; output >= 0 && written < pendingBytes.size();) {
+      ssize_t result = write(output, pendingBytes.data() + written, pendingBytes.size() - written);
+      if (result < 0 && errno == EINTR) continue;
+      if (result <= 0) break;
+      written += static_cast<size_t>(result);
+    }
+    pendingBytes.clear();
+  }
   bool changed = false;
+  std::string pendingBytes;
 
  private:
   static constexpr uint64_t DrawInterval = 20000;
   void Draw() {
     if (shown == Shown::Terminal) DrawChangedCells(screen);
+    WritePendingBytes();
     changed = false;
     lastDrawn = Time().MonotonicMicroseconds();
   }
@@ -70,6 +85,7 @@ void WriteDump() {
 }
 
 void FinishScreen() {
+  device.WritePendingBytes();
   if (shown == Shown::Terminal) {
     DrawChangedCells(screen);
     EndTerminalDisplay(screen.cursorColumn, screen.cursorRow);
@@ -111,8 +127,7 @@ void ShowByte(uint8_t character) {
   if (shown == Shown::Captured) {
     capture(character);
   } else if (shown == Shown::Bytes) {
-    int output = LocalConsoleDescriptors().output;
-    if (output >= 0) (void)!write(output, &character, 1);
+    device.pendingBytes += static_cast<char>(character);
   } else if (character == 7) {
     RingTerminalBell();
   }
