@@ -32,6 +32,10 @@ class RealTime final : public TimeBase {
 RealTime realTime;
 TimeBase* current = &realTime;
 
+// The local time of the last second converted.
+time_t lastSecond = -1;
+tm lastLocal;
+
 }  // namespace
 
 TimeBase& Time() { return *current; }
@@ -42,8 +46,6 @@ tm LocalTime(int& hundredths) {
   // The program reads the time of day around every file open; the local
   // time of the last second asked about is kept, as converting it again
   // costs many times the clock read.
-  static time_t lastSecond = -1;
-  static tm lastLocal;
   timespec now = Time().WallClock();
   if (now.tv_sec != lastSecond) {
     localtime_r(&now.tv_sec, &lastLocal);

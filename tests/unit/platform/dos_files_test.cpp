@@ -192,6 +192,11 @@ TEST_F(DosFiles, OpenModesAreHonouredBetweenProcesses) {
       {0x41, 0x20, true},   // a writer holds it + deny write
       {0x40, 0x20, false},  // a reader holds it + deny write
       {0x40, 0x10, true},   // a reader holds it + deny read and write
+      {0x41, 0x00, true},   // a writer holds it + compatibility, reading
+      {0x40, 0x00, true},   // a reader holds it + compatibility, reading
+      {0x40, 0x22, false},  // a reader holds it + deny write, read/write
+      {0x20, 0x22, true},   // deny write + deny write, read/write
+      {0x30, 0x12, true},   // deny read + deny read and write, read/write
   };
   tree.Write("f.dat", "data");
   for (const SharingCase& row : cases) {
