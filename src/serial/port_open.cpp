@@ -174,7 +174,9 @@ void DrainTransmit(const PortRecord& record) {
   }
 }
 
+// A port outside 1 to 4 (a door file may name one) is never open.
 void ClosePort(uint16_t port, bool dropLine) {
+  if (port < 1 || port > PortCountMax) return;
   PortRecord& record = Ports[port];
   if (!record.IsOpen) return;
   DrainTransmit(record);
