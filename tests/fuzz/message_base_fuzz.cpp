@@ -1,7 +1,8 @@
 // The scan run over a host tree made of the fuzz input: node and system
 // records, the conference and caller files, and the index, pointer and
 // last-read files of two conferences, any of them missing, truncated,
-// oversized or random, with any UserNumber, SecurityLevel and name. The run
+// oversized or random, with any UserNumber, SecurityLevel and name, at the
+// console or on a port that does not exist. The run
 // must end as the program's ends do (exit code 0: the statistics, an error
 // report, the time-out), never with a crash or a sanitizer report, and
 // with counts that the files can give.
@@ -20,6 +21,8 @@ namespace {
 constexpr uint16_t AbsentFile = 0x8000;
 constexpr uint8_t FuzzedNodeRecord = 0x01;
 constexpr uint8_t QueuedScan = 0x02;
+// A door file that names a port beyond the four (5 to 255) at 2400 baud.
+constexpr uint8_t MissingPort = 0x04;
 
 const char* const HostFiles[] = {"KVNODE.DAT",  "KVSYSTEM.DAT", "KVMCONF.DAT",  "KVUSERS.DAT",
                                  "KVMSG01.IDX", "KVMSG01.PTR",  "KVMSG01.LMR", "KVMSG02.IDX",
@@ -64,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t securityLevel = static_cast<int32_t>(input.Long());
   Text callerName = input.CountedText();
   int32_t entries = WriteHostFiles(input, !(flags & FuzzedNodeRecord));
+  uint8_t missingPort = static_cast<uint8_t>(5 + input.Byte() % 251);
   std::optional<int> exitCode = fuzzing::RunProgramCode([&] {
     // No caller log, and the siren of the error report silenced.
     hosted::Process().commandTail = " /SHHH /NOLOG";
@@ -74,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DoorInfo.CallerName = callerName;
     DoorInfo.SystemDir = "F:\\";
     DoorInfo.TimeLeft = 60;
+    if (flags & MissingPort) {
+      DoorInfo.ComPort = missingPort;
+      DoorInfo.BaudRate = 2400;
+    }
     hosted::TypeKey({static_cast<uint8_t>(flags & QueuedScan ? 'Q' : 'A'), 0});
     hosted::TypeKey({'N', 0});
     RunScan();

@@ -258,6 +258,29 @@ class LineDrops(unittest.TestCase):
                 self.assertEqual(site.tree_hashes(), before)
 
 
+class DoorFilePorts(unittest.TestCase):
+    def test_a_port_that_does_not_exist(self):
+        """A door file naming port 5, 9 or 255: the port-open stop; and when
+        the run ends before the open, its close leaves the port alone."""
+        for port in (5, 9, 255):
+            with self.subTest(port=port):
+                site = Site(small_host())
+                before = site.tree_hashes()
+                write_door_file(os.path.join(site.work, "KVDOORS.DAT"), 0, SYSOP,
+                                baud_rate=2400, com_port=port)
+                result = site.run("/P=C:\\KV\\ /NOLOG", local=False)
+                self.assertEqual(result.code, 0)
+                self.assertTrue(result.out.endswith(
+                    b"Port failed the open - 001\r\nPort open error: 1\r\nPortnumber is %d\r\n"
+                    b"Aborting program...\r\n" % port), result.out)
+                os.remove(site.path("KVNODE.DAT"))
+                result = site.run("/P=C:\\KV\\ /NOLOG", local=False)
+                self.assertEqual(result.code, 0)
+                self.assertTrue(result.out.endswith(b"Unable to load Kestovar System Files...\r\n"))
+                del before[os.path.join("KV", "KVNODE.DAT")]
+                self.assertEqual(site.tree_hashes(), before)
+
+
 class SameDoorFile(unittest.TestCase):
     def test_two_nodes_given_one_door_file_at_once_both_scan(self):
         site = Site(small_host())
