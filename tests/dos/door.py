@@ -134,12 +134,12 @@ class Result:
         self.screen = screen
 
 
-def feed_spaces(process):
-    """Types a space at the local keyboard every half second until the end,
-    as KEYFEED.EXE does in DOSBox."""
+def feed_key(process, key):
+    """Types `key` at the local keyboard every half second until the end, as
+    KEYFEED.EXE does in DOSBox."""
     try:
         while process.poll() is None:
-            process.stdin.write(b" ")
+            process.stdin.write(key)
             process.stdin.flush()
             time.sleep(0.5)
     except OSError:
@@ -151,9 +151,10 @@ def feed_spaces(process):
             pass
 
 
-def run_linux(node, script, arguments, variables=None, line=True, keys=False):
+def run_linux(node, script, arguments, variables=None, line=True, key=None):
     """`variables`: more environment; without `line` COM1 has nothing on it;
-    with `keys` a space is typed at the local keyboard every half second."""
+    `key` (its bytes on standard input) is typed at the local keyboard every
+    half second."""
     port = dosbox.free_port()
     environment = dict(os.environ, KVSCAN_DRIVE_C=node.tree, KVSCAN_DRIVE_D=node.node,
                        KVSCAN_SCREEN_DUMP=os.path.join(node.node, "SCREEN.BIN"))
@@ -163,10 +164,10 @@ def run_linux(node, script, arguments, variables=None, line=True, keys=False):
     environment.update(variables or {})
     process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + arguments, cwd=node.node,
                                env=environment,
-                               stdin=subprocess.PIPE if keys else subprocess.DEVNULL,
+                               stdin=subprocess.PIPE if key else subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if keys:
-        threading.Thread(target=feed_spaces, args=(process,), daemon=True).start()
+    if key:
+        threading.Thread(target=feed_key, args=(process, key), daemon=True).start()
     try:
         received = Caller(script).play(connect(port)) if line else b""
         exit_code = process.wait(timeout=60)

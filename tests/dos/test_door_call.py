@@ -17,14 +17,14 @@ class BothBuilds(unittest.TestCase):
     """Each case runs one scenario on both builds."""
 
     def run_both(self, host, script, arguments=("/LOG=" + door.CALLER_LOG,), before=(),
-                 change=None, machine="svga_s3", minutes=60, on_for=60):
+                 change=None, machine="svga_s3", minutes=60, on_for=60, key=None):
         linux = door.Node.for_caller(host, user_number=1, minutes=minutes, on_for=on_for)
         if change:
             change(linux)
         dos = linux.copy()
         self.addCleanup(linux.remove)
         self.addCleanup(dos.remove)
-        linux_result = door.run_linux(linux, script, list(arguments))
+        linux_result = door.run_linux(linux, script, list(arguments), key=key)
         dos_result = door.run_dos(dos, script, list(arguments), before=before, machine=machine)
         return (linux, linux_result), (dos, dos_result)
 
@@ -98,6 +98,14 @@ class BothBuilds(unittest.TestCase):
         (_, on_linux), (_, on_dos) = self.run_both(door.sample_host(), [], minutes=1, on_for=60)
         self.assertIn(b"YOU HAVE RUN OUT OF LOGON TIME!", on_linux.received)
         self.assertTrue(on_linux.received.endswith(b"\x01\x01\x01ATH\r"))
+        self.assertEqual(on_dos.received, on_linux.received)
+        self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
+
+    def test_local_alt_f2_at_the_menu_ends_the_call(self):
+        # The sysop's Alt-F2 (scan code 69h, no character) while the menu waits.
+        (_, on_linux), (_, on_dos) = self.run_both(
+            door.sample_host(), [], before=["E:\\KEYFEED.EXE 6900"], key=b"\0\x69")
+        self.assertTrue(on_linux.received.endswith(door.MENU_PROMPT))
         self.assertEqual(on_dos.received, on_linux.received)
         self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
 

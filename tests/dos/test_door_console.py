@@ -38,7 +38,7 @@ class LocalMode(unittest.TestCase):
         self.addCleanup(dos.remove)
         arguments = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
         on_linux = door.run_linux(linux, [], arguments, variables={"QJ": "ZAP"}, line=False,
-                                  keys=True)
+                                  key=b" ")
         on_dos = door.run_dos(dos, [], arguments, before=["SET QJ=ZAP", "E:\\KEYFEED.EXE"],
                               answer=False, machine=machine)
         self.assertEqual((on_linux.exit_code, on_dos.exit_code), (0, 0))
