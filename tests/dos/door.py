@@ -116,6 +116,14 @@ class Caller:
         return self.received
 
 
+def await_file(path, timeout=60):
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"{path} did not appear")
+        time.sleep(0.05)
+
+
 def connect(port, timeout=30):
     deadline = time.monotonic() + timeout
     while True:
@@ -191,7 +199,7 @@ def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
                         batch_drive="E", machine=machine)
     batch = ["CLS"] + list(before) + ["D:"]
     if answer:
-        batch += ["E:\\ANSWER.EXE", "IF ERRORLEVEL 1 GOTO end"]
+        batch += ["E:\\ANSWER.EXE D:\\READY", "IF ERRORLEVEL 1 GOTO end"]
     batch += ["E:\\KVSCAN.EXE " + " ".join(arguments)]
     batch += dosbox.exit_code_lines("D:\\EXIT.TXT")
     batch += ["E:\\SCRDUMP.EXE D:\\SCREEN.BIN"]
@@ -200,7 +208,10 @@ def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
     batch += [":end"]
     box.start(batch)
     try:
-        received = Caller(script).play(connect(port)) if answer else b""
+        received = b""
+        if answer:
+            await_file(os.path.join(node.node, "READY"))
+            received = Caller(script).play(connect(port))
         box.wait(timeout=90)
     finally:
         box.kill()

@@ -1,7 +1,9 @@
-// ANSWER.EXE: answers a call on COM1 as a host would before it starts a
-// door: it waits for the modem's RING, sends ATA, waits for CONNECT and
-// exits, so the door finds the caller on line. Exit code 0 when connected,
-// 1 when no call came within a minute.
+// ANSWER.EXE [FILE]: answers a call on COM1 as a host would before it
+// starts a door: it waits for the modem's RING, sends ATA, waits for CONNECT
+// and exits, so the door finds the caller on line. Exit code 0 when
+// connected, 1 when no call came within a minute. FILE, when given, is
+// created once the modem takes calls (a caller that comes earlier is
+// turned away), so that a test knows when to call.
 //
 // DTR is up while the call comes in (the modem takes no call without it)
 // and low from the answer on, until the door's port open raises it. A real
@@ -9,6 +11,7 @@
 // (shorter than its DTR detect time); an emulated one that hangs up on any
 // drop of a connected line does not, and it does not mind DTR low before
 // the connection.
+#include "platform/dos_files.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "platform/timing.h"
@@ -57,6 +60,18 @@ void Send(const char* command) {
   }
 }
 
+// Creates the file that the command tail names, if any.
+void SignalReady() {
+  char name[128];
+  const uint8_t length = CommandTail(name);
+  uint8_t first = 0;
+  while (first < length && name[first] == ' ') ++first;
+  if (first == length) return;
+  name[length] = 0;
+  DosHandle handle;
+  if (DosCreateFile(name + first, handle) == 0) DosCloseFile(handle);
+}
+
 }  // namespace
 
 void ProgramMain() {
@@ -65,6 +80,7 @@ void ProgramMain() {
   PortOut(Data + 1, 0);
   PortOut(LineControl, 0x03);
   PortOut(ModemControl, 0x03);  // DTR and RTS: the modem takes calls
+  SignalReady();
   const uint32_t start = MillisecondClock();
   if (!AwaitWord("RING", start)) ProcessEnd(1);
   PortOut(ModemControl, 0x00);
