@@ -281,6 +281,21 @@ class DoorFilePorts(unittest.TestCase):
                 self.assertEqual(site.tree_hashes(), before)
 
 
+class DoorFileNumbers(unittest.TestCase):
+    def test_caller_numbers_beyond_any_caller_file(self):
+        """A UserNumber whose record would start past 4 GiB (or wrap round to
+        byte 59 of the file), or a negative one: the record is missing."""
+        host = Host([Conference(0, False, [Message(1)], last_read=[0, 0])],
+                    [Caller(SYSOP), Caller("Ada Quill")])
+        for user in (13634817, 2 ** 31 - 1, -1):
+            with self.subTest(user=user):
+                site = Site(host)
+                write_door_file(os.path.join(site.work, "KVDOORS.DAT"), user, SYSOP)
+                result = site.run("/P=C:\\KV\\ /NOLOG", local=False)
+                self.assertEqual(result.code, 0)
+                self.assertTrue(result.out.endswith(RECORD_MISSING), result.out)
+
+
 class SameDoorFile(unittest.TestCase):
     def test_two_nodes_given_one_door_file_at_once_both_scan(self):
         site = Site(small_host())
