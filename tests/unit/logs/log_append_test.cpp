@@ -18,6 +18,8 @@ namespace {
 // Lets the other node go at the k-th platform call after it is armed.
 class LettingGo final : public hosted::Device {
  public:
+  // Devices stay attached for the process: this one is made once.
+  LettingGo() { hosted::AttachDevice(*this); }
   void Arm(HoldingProcess* holder, int calls) {
     this->holder = holder;
     remaining = calls;
@@ -36,9 +38,6 @@ class LettingGo final : public hosted::Device {
 
 LettingGo& OtherNodeLettingGo() {
   static LettingGo device;
-  static bool attached = false;
-  if (!attached) hosted::AttachDevice(device);
-  attached = true;
   return device;
 }
 
