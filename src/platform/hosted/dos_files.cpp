@@ -26,7 +26,7 @@ struct OpenFile {
   int fd = -1;
   bool canRead = false;
   bool canWrite = false;
-  off_t position = 0;  // kept here, as only these functions move it
+  off_t position = 0;  // where transfers start (pread, pwrite): the descriptor's offset is unused
 };
 
 OpenFile openFiles[HandleCount];
@@ -111,6 +111,13 @@ uint16_t Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
   return 0;
 }
 
+bool FileSize(int fd, off_t& size) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  size = info.st_size;
+  return true;
+}
+
 }  // namespace
 
 int hosted::HandleDescriptor(uint16_t handle) {
@@ -153,7 +160,7 @@ uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& d
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
-  return Transfer(*file, read(file->fd, buffer, count), done);
+  return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
 }
 
 uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
@@ -161,7 +168,7 @@ uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uin
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
-  return Transfer(*file, read(file->fd, hosted::FarBytes(buffer, count), count), done);
+  return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
 }
 
 uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
@@ -169,7 +176,7 @@ uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint
   done = 0;
   OpenFile* file = Lookup(handle);
   if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
-  return Transfer(*file, write(file->fd, buffer, count), done);
+  return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
 }
 
 uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
@@ -179,11 +186,13 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
   if (!file) return hosted::DosInvalidHandle;
   if (origin > SeekFromEnd) return 1;
   // From the start the distance is an unsigned 32-bit position, as in DOS.
-  off_t offset = origin == SeekFromStart ? static_cast<off_t>(static_cast<uint32_t>(distance))
-                                         : static_cast<off_t>(distance);
-  int whence = origin == SeekFromStart ? SEEK_SET : origin == SeekFromCurrent ? SEEK_CUR : SEEK_END;
-  off_t moved = lseek(file->fd, offset, whence);
-  if (moved < 0) return hosted::DosErrorFromErrno(errno);
+  off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
+  if (origin != SeekFromStart) {
+    off_t base = file->position;
+    if (origin == SeekFromEnd && !FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
+    moved = base + distance;
+  }
+  if (moved < 0) return hosted::DosErrorFromErrno(EINVAL);
   file->position = moved;
   position = static_cast<uint32_t>(moved);
   return 0;

@@ -108,7 +108,15 @@ TEST_F(DosFiles, PositionMovesFromStartCurrentAndEnd) {
   EXPECT_EQ(c, '9');
   EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
   EXPECT_EQ(done, 0);
+  EXPECT_NE(DosMoveFilePointer(handle, SeekFromCurrent, -11, position), 0) << "before the start";
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -4, position), 0) << "the old position stays";
+  EXPECT_EQ(position, 6u);
+  EXPECT_EQ(DosWriteFile(handle, "ab", 2, done), 0);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, 2, position), 0);
+  EXPECT_EQ(position, 12u);
+  EXPECT_EQ(DosWriteFile(handle, "z", 1, done), 0);
   EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(tree.Read("c/f.dat"), std::string("012345ab89\0\0z", 13));
 }
 
 TEST_F(DosFiles, AccessOfTheHandleIsEnforced) {
