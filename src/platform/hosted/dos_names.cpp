@@ -20,8 +20,8 @@ const char* Mapping(char letter) {
   return value && *value ? value : nullptr;
 }
 
-// A mapped directory as realpath gave it, kept for as long as the mapping
-// names the same directory: every open asks for its drive's root.
+// A mapped directory as realpath gave it, kept while the drive's variable
+// keeps its value: every open asks for its drive's root.
 struct ResolvedMapping {
   std::string value;
   std::string root;
