@@ -1,6 +1,8 @@
 #include "platform/hosted/file_sharing.h"
 
 #include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "platform/hosted/dos_errors.h"
 
@@ -61,12 +63,27 @@ bool EachRun(int fd, unsigned bytes, bool (*step)(int, int64_t, int64_t)) {
   return true;
 }
 
-}  // namespace
-
-bool AcquireShareMode(int fd, const ShareRequest& request) {
+bool TakeAndAsk(int fd, const ShareRequest& request) {
   bool granted = EachRun(fd, HeldBytes(request), Take) && EachRun(fd, OpposedBytes(request), FreeOfOthers);
   if (!granted) DropAll(fd);
   return granted;
+}
+
+// A pause of 50 to 750 microseconds, of a length that differs between two
+// processes racing each other. It is no wait of the program, so it is real
+// time whatever the time base.
+void PauseBeforeAskingAgain() {
+  uint64_t mixed = static_cast<uint64_t>(getpid()) * 2654435761u;
+  timespec pause{0, static_cast<long>(50 + mixed % 700) * 1000L};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+bool AcquireShareMode(int fd, const ShareRequest& request) {
+  if (TakeAndAsk(fd, request)) return true;
+  PauseBeforeAskingAgain();
+  return TakeAndAsk(fd, request);
 }
 
 bool RangeLockedByOther(int fd, int64_t offset, int64_t length) {

@@ -23,8 +23,10 @@
 // writing against +3, denying reading against +0, denying writing against
 // +1. Any such lock is a sharing conflict: the open drops its locks, fails
 // with DOS result 5, and the file is left as it was. Taking before asking
-// means two racing opens can never both succeed against each other (at
-// worst both fail once and retry).
+// means two racing opens can never both succeed against each other. So
+// that they do not both fail either, an open that meets a conflict lets go,
+// waits a moment of its own length (under a millisecond) and asks once
+// more before it fails.
 //
 // Record locks. A locked record is an OFD lock (of either kind) on the
 // record's own bytes [offset, offset + length). A read or write that
