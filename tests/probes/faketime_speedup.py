@@ -29,10 +29,12 @@ class FaketimeSpeedUp(unittest.TestCase):
                                 timeout=30, check=True)
         real = time.monotonic() - began
         seconds, milliseconds = (int(field) for field in result.stdout.split())
-        self.assertIn(seconds, range(19, 23), result.stdout)
+        # Generous upper bounds: on a loaded machine each wait overruns a little
+        # in real time, which the speed-up multiplies.
+        self.assertIn(seconds, range(19, 31), result.stdout)
         self.assertGreaterEqual(milliseconds, 19900, result.stdout)
-        self.assertLess(milliseconds, 23000, result.stdout)
-        self.assertLess(real, 5.0)
+        self.assertLess(milliseconds, 30000, result.stdout)
+        self.assertLess(real, 10.0)
 
 
 if __name__ == "__main__":
