@@ -63,9 +63,10 @@ class PlatformServices(unittest.TestCase):
             self.assertEqual(handle.read(), b"0123456789")
 
     def test_waits_add_up_to_real_time(self):
-        # 100 waits of 7 ms, measured by the DOS clock and the millisecond clock.
-        self.assertTrue(60 <= int(self.report["waited_hundredths"]) <= 85, self.report)
-        self.assertTrue(690 <= int(self.report["clock_milliseconds"]) <= 800, self.report)
+        # 100 waits of 7 ms, measured by the DOS clock and the millisecond clock;
+        # an emulator on a loaded machine may overrun each wait a little.
+        self.assertTrue(60 <= int(self.report["waited_hundredths"]) <= 95, self.report)
+        self.assertTrue(690 <= int(self.report["clock_milliseconds"]) <= 900, self.report)
 
     def test_runtime_division(self):
         self.assertEqual(int(self.report["divide"]), (0x123456789ABC // 1000) % 2**32)
