@@ -18,6 +18,12 @@ constexpr DosHandle FirstFileHandle = 5;
 constexpr DosHandle LastFileHandle = 255;
 constexpr uint32_t ArenaKilobytes = 400;
 
+// At the process end: the scratch directory and what is left in it.
+void RemoveScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScratchDirectory(), ignored);
+}
+
 void CloseEveryFile() {
   for (DosHandle handle = FirstFileHandle; handle <= LastFileHandle; ++handle) DosCloseFile(handle);
 }
@@ -36,14 +42,17 @@ std::optional<int> RunProgramCode(const std::function<void()>& body) {
   return exitCode;
 }
 
+// Never destroyed: the process end removes the directory after static
+// destructors have run.
 const std::string& ScratchDirectory() {
-  static const std::string directory = [] {
+  static const std::string& directory = *new std::string([] {
     char pattern[] = "/dev/shm/kvscan-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     if (chdir(pattern) != 0) throw std::runtime_error("chdir failed");
     setenv("KVSCAN_DRIVE_F", pattern, 1);
+    atexit(RemoveScratchDirectory);
     return std::string(pattern);
-  }();
+  }());
   return directory;
 }
 
