@@ -86,13 +86,19 @@ def stack_need(files):
     return main_depth + SERVICE_CALL + INTERRUPT_ENTRY + interrupt, main_depth, chain
 
 
-def stack_size(elf):
+def symbols(elf):
+    """The address of every defined symbol of an ELF file."""
     table = {}
     for line in subprocess.run(["nm", elf], capture_output=True, text=True,
                                check=True).stdout.splitlines():
         parts = line.split()
         if len(parts) == 3:
             table[parts[2]] = int(parts[0], 16)
+    return table
+
+
+def stack_size(elf):
+    table = symbols(elf)
     return table["__stack_top"] - table["__bss_end"]
 
 

@@ -6,23 +6,17 @@ import glob
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 
 import dosbox
 
+sys.path.insert(0, os.path.join(os.environ.get("KVSCAN_SOURCE_DIR", ""), "tools"))
+from dos_stack_depth import symbols  # noqa: E402
+
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
 LINKER_SCRIPT = os.path.join(SOURCE_DIR, "src", "platform", "dos", "kvscan.ld")
-
-
-def symbols(elf):
-    table = {}
-    for line in subprocess.run(["nm", elf], capture_output=True, text=True,
-                               check=True).stdout.splitlines():
-        parts = line.split()
-        if len(parts) == 3:
-            table[parts[2]] = int(parts[0], 16)
-    return table
 
 
 class ExecutableHeader(unittest.TestCase):
