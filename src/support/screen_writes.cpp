@@ -23,11 +23,10 @@ uint16_t CellAddress(uint8_t column, uint8_t row) {
 void WriteCellInRetrace(uint16_t offset, uint8_t character, uint8_t attribute) {
   DisableInterrupts();
   uint8_t status = PortIn(CgaStatusPort);
-  if (!(status & VerticalRetrace)) {
-    while (status & DisplayInactive) status = PortIn(CgaStatusPort);
+  while (!(status & VerticalRetrace) && (status & DisplayInactive)) status = PortIn(CgaStatusPort);
+  if (!(status & VerticalRetrace))
     while (!(PortIn(CgaStatusPort) & DisplayInactive)) {
     }
-  }
   VideoWriteCell(ActiveScreenSegment, offset, character, attribute);
   EnableInterrupts();
 }

@@ -138,4 +138,21 @@ TEST(SnowCheckWrites, WaitForAFreshHorizontalRetraceOrGoInAVerticalOne) {
   SnowCheck = false;
 }
 
+TEST(SnowCheckWrites, AVerticalRetraceMetWhileAHorizontalOnePassesWritesAtOnce) {
+  FakePlatform platform;
+  static StatusPort port;
+  hosted::ClaimPorts(0x3DA, 1, port);
+  DetectVideo();
+  SnowCheck = true;
+  // A horizontal retrace in progress, then the vertical retrace begins: the
+  // cell goes at once, without waiting out the vertical retrace and the
+  // horizontal retrace after it (the last two readings are left unread).
+  port.script = {0x01, 0x09, 0x00, 0x01};
+  port.next = 0;
+  PutText(1, 1, 0x07, "a");
+  EXPECT_EQ(port.next, 2u);
+  EXPECT_EQ(platform.CharAt(1, 1), 'a');
+  SnowCheck = false;
+}
+
 }  // namespace
