@@ -121,38 +121,41 @@ class StatusPort final : public hosted::PortDevice {
   size_t next = 0;
 };
 
-TEST(SnowCheckWrites, WaitForAFreshHorizontalRetraceOrGoInAVerticalOne) {
+// Status readings the retrace wait is given, the text written, and how many
+// readings it may take before every cell is written.
+struct RetraceCase {
+  const char* name;
+  std::vector<uint8_t> script;
+  const char* text;
+  size_t reads;
+};
+
+class SnowCheckWrites : public testing::TestWithParam<RetraceCase> {};
+
+TEST_P(SnowCheckWrites, WaitForAFreshHorizontalRetraceOrGoInAVerticalOne) {
   FakePlatform platform;
   static StatusPort port;
   hosted::ClaimPorts(0x3DA, 1, port);
   DetectVideo();
   SnowCheck = true;
-  // First cell: a retrace in progress (bit 0) passes, display (0), then a
-  // fresh retrace (1). Second cell: vertical retrace at once.
-  port.script = {0x01, 0x01, 0x00, 0x00, 0x01, 0x08};
+  port.script = GetParam().script;
   port.next = 0;
-  PutText(1, 1, 0x07, "ab");
-  EXPECT_EQ(port.next, 6u);
-  EXPECT_EQ(platform.CharAt(1, 1), 'a');
-  EXPECT_EQ(platform.CharAt(2, 1), 'b');
+  PutText(1, 1, 0x07, GetParam().text);
+  EXPECT_EQ(port.next, GetParam().reads);
+  std::string text = GetParam().text;
+  for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(platform.CharAt(static_cast<int>(i) + 1, 1), text[i]);
   SnowCheck = false;
 }
 
-TEST(SnowCheckWrites, AVerticalRetraceMetWhileAHorizontalOnePassesWritesAtOnce) {
-  FakePlatform platform;
-  static StatusPort port;
-  hosted::ClaimPorts(0x3DA, 1, port);
-  DetectVideo();
-  SnowCheck = true;
-  // A horizontal retrace in progress, then the vertical retrace begins: the
-  // cell goes at once, without waiting out the vertical retrace and the
-  // horizontal retrace after it (the last two readings are left unread).
-  port.script = {0x01, 0x09, 0x00, 0x01};
-  port.next = 0;
-  PutText(1, 1, 0x07, "a");
-  EXPECT_EQ(port.next, 2u);
-  EXPECT_EQ(platform.CharAt(1, 1), 'a');
-  SnowCheck = false;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Readings, SnowCheckWrites,
+    testing::Values(
+        // First cell: a retrace in progress (bit 0) passes, display (0), then
+        // a fresh retrace (1). Second cell: vertical retrace at once.
+        RetraceCase{"HorizontalThenVertical", {0x01, 0x01, 0x00, 0x00, 0x01, 0x08}, "ab", 6},
+        // A horizontal retrace in progress, then the vertical retrace begins:
+        // the cell goes at once (the last two readings are left unread).
+        RetraceCase{"VerticalBeginsDuringHorizontal", {0x01, 0x09, 0x00, 0x01}, "a", 2}),
+    [](const testing::TestParamInfo<RetraceCase>& info) { return info.param.name; });
 
 }  // namespace
