@@ -58,14 +58,16 @@ Text HostProgramDirectory() {
 }
 
 // Opens `name` and reads its record 0 into `record`; false with
-// LastFileError set when either fails.
+// LastFileError set when either fails. A read that still met another
+// node's lock at the time-out was made once more and succeeded (a failed
+// last try ends the run), so the record is there.
 bool ReadFirstRecord(const Text& name, uint8_t* record) {
   AssignRecordFile(SystemFile, name);
   SharedOpenRetry(SystemFile, NodeRecordSize);
   if (LastFileError) return false;
   SharedReadRetry(SystemFile, record);
   CloseRecordFile(SystemFile);
-  return LastFileError == 0;
+  return LastFileError == 0 || IsRetryable(LastFileError);
 }
 
 // A counted string of the record; a length byte beyond the field's room is

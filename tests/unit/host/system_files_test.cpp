@@ -102,6 +102,21 @@ TEST_F(SystemFiles, ANodeFileHeldByAnotherNodeIsReadOnceItIsFree) {
   EXPECT_EQ(platform.ConsoleBytes(), "");
 }
 
+// The read of a record locked past the time-out ends with one more try;
+// when that one reads it, the files are loaded.
+TEST_F(SystemFiles, ANodeRecordReadByTheLastTryAfterTheTimeOutLoads) {
+  tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\", ""));
+  tree.Write("c/kv/KVSYSTEM.DAT", std::string(256, 's'));
+  ReleasingClock clock(platform.Clock());
+  HoldingProcess other(tree.Path("c/kv/KVNODE.DAT"), 0x42, 0, 256);
+  ASSERT_EQ(other.Report(), "held");
+  clock.At(10000, [&] { other.Release(); });
+  LoadSystemFiles("C:\\KV\\");
+  EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
+  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_EQ(SystemRecord[0], 's');
+}
+
 TEST_F(SystemFiles, AMissingSystemFileLeavesThemUnloaded) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\DATA\\", ""));
   tree.Write("c/kv/data/KVUSERS.DAT", "");
