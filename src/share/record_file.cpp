@@ -65,8 +65,10 @@ void SeekRecord(RecordFile& file, uint32_t record) {
   Position(file, SeekFromStart, static_cast<int32_t>(record * file.recordSize));
 }
 
+// Counted in whole records: a part record after the last whole one is not a
+// record, so it does not keep the file from its end.
 bool AtEndOfFile(RecordFile& file) {
-  return Position(file, SeekFromCurrent, 0) >= FileSize(file);
+  return Position(file, SeekFromCurrent, 0) / file.recordSize >= RecordCount(file);
 }
 
 void CloseRecordFile(RecordFile& file) {

@@ -26,13 +26,6 @@ def remove(*parts):
     return lambda site: os.remove(site.path(*parts))
 
 
-def grow(count, *parts):
-    def change(site):
-        with open(site.path(*parts), "ab") as f:
-            f.write(bytes(count))
-    return change
-
-
 def cut(size, *parts):
     def change(site):
         with open(site.path(*parts), "r+b") as f:
@@ -51,8 +44,6 @@ CASES = [
      BEFORE_MENU),
     ("conference file missing", two_conferences(), remove("KVMCONF.DAT"), LOGGED, {},
      b"Unable to open conference file", b"2: File not found", BEFORE_MENU),
-    ("conference record cut short", two_conferences(), grow(50, "KVMCONF.DAT"), LOGGED, {},
-     b"Unable to read mconf file", b"100: Disk Read Error", BEFORE_MENU),
     ("caller file missing", two_conferences(), remove("DATA", "KVUSERS.DAT"), LOGGED, {},
      b"Unable to open user file", b"2: File not found", BEFORE_MENU),
     ("caller record missing", two_conferences(), None, LOGGED + " /POS=2", {},

@@ -65,6 +65,18 @@ class ScanSizes(unittest.TestCase):
         self.assertEqual(result.out.decode("latin-1"),
                          expected_scan(Tally(host, 0, SYSOP, 999, "A")).decode("latin-1"))
 
+    def test_a_part_record_at_the_end_of_the_conference_file_is_not_a_conference(self):
+        host = Host([Conference(0, False, [Message(1, to=SYSOP)], last_read=[0]),
+                     Conference(0, False, [Message(2, to=SYSOP)], last_read=[0])],
+                    [Caller(SYSOP)])
+        site = Site(host)
+        with open(site.path("KVMCONF.DAT"), "ab") as table:
+            table.write(b"\x01" * 50)
+        result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
+        self.assertEqual(result.out.decode("latin-1"),
+                         expected_scan(Tally(host, 0, SYSOP, 999, "A")).decode("latin-1"))
+        self.assertEqual(result.code, 0)
+
     def test_more_than_255_conference_records_are_ignored(self):
         conferences = [Conference(0, False, last_read=[0]) for _ in range(255)]
         conferences[254] = Conference(0, False, [Message(1, to=SYSOP)], last_read=[0])

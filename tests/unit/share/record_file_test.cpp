@@ -46,6 +46,14 @@ TEST_F(RecordFiles, BlocksHoldOnlyWholeRecords) {
   CloseRecordFile(file);
 }
 
+TEST_F(RecordFiles, APartRecordAfterTheLastWholeOneIsAtTheEnd) {
+  SeekRecord(file, 4);
+  EXPECT_FALSE(AtEndOfFile(file));
+  SeekRecord(file, 5);
+  EXPECT_TRUE(AtEndOfFile(file)) << "only the partial entry is left";
+  CloseRecordFile(file);
+}
+
 TEST_F(RecordFiles, SeekingPlacesTheNextRead) {
   char record[16];
   SeekRecord(file, 3);
