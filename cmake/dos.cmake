@@ -93,12 +93,6 @@ set(KVSCAN_DOS_BUILD ON)
 # DOSBox tests: Python 3 scripts tests/dos/test_*.py, given the DOS
 # executables' directory, the Linux binary and the source tree.
 if(BUILD_TESTING)
-  file(GLOB DOS_TEST_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/test_*.py)
-  foreach(script ${DOS_TEST_SCRIPTS})
-    get_filename_component(test_name ${script} NAME_WE)
-    add_test(NAME dos_${test_name} COMMAND python3 ${script})
-    set_tests_properties(dos_${test_name} PROPERTIES
-      ENVIRONMENT "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario"
-      TIMEOUT 300)
-  endforeach()
+  add_python_tests(dos ${CMAKE_SOURCE_DIR}/tests/dos
+    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
 endif()
