@@ -3,7 +3,6 @@
 
 #include "host/switches.h"
 #include "platform/dos_system.h"
-#include "platform/process.h"
 #include "share/shared_access.h"
 #include "support/environment.h"
 #include "support/format.h"
@@ -25,9 +24,7 @@ RecordFile SystemFile;
 // The value of the entry named exactly "KVPATH", as stored.
 Text ExactKvPath() {
   Text entry;
-  uint16_t length;
-  for (uint16_t index = 0; EnvironmentEntry(index, entry.text, entry.Capacity, length); ++index) {
-    entry.length = static_cast<uint8_t>(length);
+  for (uint16_t index = 0; ReadEnvironmentEntry(index, entry); ++index) {
     if (entry.Slice(0, 7) == "KVPATH=") return entry.Slice(7, 255);
   }
   return Text();

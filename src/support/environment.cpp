@@ -15,15 +15,20 @@ uint8_t EqualsPosition(const Text& entry) {
 
 }  // namespace
 
+bool ReadEnvironmentEntry(uint16_t index, Text& entry) {
+  uint16_t length;
+  if (!EnvironmentEntry(index, entry.text, entry.Capacity, length)) return false;
+  entry.length = static_cast<uint8_t>(length);
+  return true;
+}
+
 // Every entry is looked at: when a name is set twice, the last one counts.
 Text EnvironmentValue(const Text& name) {
   Text value;
   if (name.Empty()) return value;
   Text wanted = AsciiUpperCase(name);
   Text entry;
-  uint16_t length;
-  for (uint16_t index = 0; EnvironmentEntry(index, entry.text, entry.Capacity, length); ++index) {
-    entry.length = static_cast<uint8_t>(length);
+  for (uint16_t index = 0; ReadEnvironmentEntry(index, entry); ++index) {
     uint8_t equals = EqualsPosition(entry);
     if (equals < entry.Length() && AsciiUpperCase(TrimChar('B', ' ', entry.Slice(0, equals))) == wanted)
       value = TrimChar('B', ' ', entry.Slice(static_cast<uint8_t>(equals + 1), 255));
