@@ -26,6 +26,21 @@ def free_port():
     return port
 
 
+def wait_until_listening(port, timeout=10):
+    """Waits until something listens on 127.0.0.1:`port`, without
+    connecting (a connection would be the door's caller)."""
+    wanted = "0100007F:%04X" % port
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        with open("/proc/net/tcp") as table:
+            for row in table.readlines()[1:]:
+                fields = row.split()
+                if fields[1] == wanted and fields[3] == "0A":  # LISTEN
+                    return
+        time.sleep(0.02)
+    raise AssertionError("nothing listens on port %d" % port)
+
+
 def door_file(site, minutes=60, time_on=None, dte_lock=False, baud=2400):
     if time_on is None:
         now = time.localtime()

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from kvscenario import Site
-from remote_caller import Door, door_file, free_port
+from remote_caller import Door, door_file, free_port, wait_until_listening
 from test_remote_line import mail_host
 
 
@@ -40,6 +40,9 @@ class TelnetClient(unittest.TestCase):
         door_file(site)
         port = free_port()
         door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
+        # A door left waiting for its caller would hold the test's output open.
+        self.addCleanup(door.process.kill)
+        wait_until_listening(port)
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "50",
                   "telnet 127.0.0.1 %d; sleep 30" % port)
         self.wait_for("MESSAGE SCAN SELECTION [A Q S]")
