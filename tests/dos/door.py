@@ -20,6 +20,7 @@ import threading
 import time
 
 import dosbox
+from remote_caller import connect
 
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
@@ -124,15 +125,9 @@ def await_file(path, timeout=60):
         time.sleep(0.05)
 
 
-def connect(port, timeout=30):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            return socket.create_connection(("127.0.0.1", port), timeout=2)
-        except OSError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.1)
+def dial(port, timeout=30):
+    """The caller's connection to DOSBox's modem port."""
+    return connect(port, time.monotonic() + timeout, socket_timeout=2)
 
 
 class Result:
@@ -177,7 +172,7 @@ def run_linux(node, script, arguments, variables=None, line=True, key=None):
     if key:
         threading.Thread(target=feed_key, args=(process, key), daemon=True).start()
     try:
-        received = Caller(script).play(connect(port)) if line else b""
+        received = Caller(script).play(dial(port)) if line else b""
         exit_code = process.wait(timeout=60)
     finally:
         if process.poll() is None:
@@ -211,7 +206,7 @@ def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
         received = b""
         if answer:
             await_file(os.path.join(node.node, "READY"))
-            received = Caller(script).play(connect(port))
+            received = Caller(script).play(dial(port))
         box.wait(timeout=90)
     finally:
         box.kill()

@@ -9,14 +9,9 @@ import threading
 import time
 
 from kvscenario import write_door_file
+from remote_caller import connect, free_port
 
 HOLD_BIN = os.path.join(os.path.dirname(os.environ.get("KVSCAN_BIN", "")), "kvscan_hold")
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def remote_door_file(directory, user, name, level=100, minutes=60):
@@ -73,18 +68,9 @@ class RemoteCaller(threading.Thread):
         self.received = b""
         self.start()
 
-    def _connect(self, deadline):
-        while True:
-            try:
-                return socket.create_connection(("127.0.0.1", self.port), timeout=1)
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.02)
-
     def run(self):
         deadline = time.monotonic() + self.timeout
-        line = self._connect(deadline)
+        line = connect(self.port, deadline)
         answered = 0
         with line:
             while time.monotonic() < deadline:

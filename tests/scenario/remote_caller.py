@@ -26,6 +26,19 @@ def free_port():
     return port
 
 
+def connect(port, deadline, socket_timeout=1):
+    """A connection to the door on 127.0.0.1:`port`, tried again until
+    `deadline` (time.monotonic): the door listens only once it first
+    touches its port."""
+    while True:
+        try:
+            return socket.create_connection(("127.0.0.1", port), timeout=socket_timeout)
+        except OSError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.02)
+
+
 def wait_until_listening(port, timeout=10):
     """Waits until something listens on 127.0.0.1:`port`, without
     connecting (a connection would be the door's caller)."""
@@ -97,15 +110,8 @@ class Caller:
 
     @classmethod
     def dial(cls, port, timeout=10):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                connection = socket.create_connection(("127.0.0.1", port))
-                return cls(connection.detach())
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.01)
+        connection = connect(port, time.monotonic() + timeout, socket_timeout=None)
+        return cls(connection.detach())
 
     def _read(self, timeout):
         ready, _, _ = select.select([self.fd], [], [], timeout)

@@ -4,29 +4,13 @@ normal end puts back the top rows of the local screen."""
 
 import os
 import select
-import socket
 import subprocess
 import time
 import unittest
 
 from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
                         Tally, expected_scan, write_door_file)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def connect(port, deadline):
-    while True:
-        try:
-            return socket.create_connection(("127.0.0.1", port), timeout=1)
-        except OSError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.05)
+from remote_caller import connect, free_port
 
 
 class RemoteRun(unittest.TestCase):
