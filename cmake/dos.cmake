@@ -19,7 +19,7 @@ endif()
 message(STATUS "DOS build: on")
 
 set(DOS_CXX_FLAGS
-  -m16 -march=i386 -Os -std=c++20 -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti
+  -m16 -march=i386 -Os -mgeneral-regs-only -std=c++20 -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti
   -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
   -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
   -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -fcallgraph-info=su

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Compiles program files as the DOS build does (16-bit, freestanding) and
-# fails when one of them needs the C++ library, exceptions or the heap.
+# fails when one of them needs the C++ library, exceptions, the heap or
+# floating point (a PC without a maths coprocessor must run the program).
 # Usage: freestanding_check.sh INCLUDE_DIR FILE...
 set -u
 include_dir=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-flags=(-m16 -march=i386 -Os -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti -fno-pic
+flags=(-m16 -march=i386 -Os -mgeneral-regs-only -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti -fno-pic
        -fno-asynchronous-unwind-tables -std=c++20 -Wall -Wextra -I"$include_dir" -c)
 # Symbols that only the hosted C++ runtime provides.
 forbidden='^(malloc|calloc|realloc|free|_Zn[wa]|_Zd[la]|__cxa_|__gxx_personality|_Unwind_|_ZTI|_ZTV|_ZSt|_ZNSt)'
+# The compiler's software floating point (__adddf3, __floatsidf, __fixdfsi,
+# ...): what real numbers become without the coprocessor's registers.
+floating='^__[a-z]*[sdtx]f[a-z0-9]*$'
 failed=0
 for file in "$@"; do
   object="$work/$(basename "$file").o"
@@ -19,9 +23,15 @@ for file in "$@"; do
     failed=1
     continue
   fi
-  needed=$(nm -u "$object" | awk '{print $2}' | grep -E "$forbidden")
+  undefined=$(nm -u "$object" | awk '{print $2}')
+  needed=$(grep -E "$forbidden" <<<"$undefined")
   if [ -n "$needed" ]; then
-    echo "freestanding check: $file needs the hosted runtime: $needed" >&2
+    echo "freestanding check: $file needs the hosted runtime:" $needed >&2
+    failed=1
+  fi
+  real=$(grep -E "$floating" <<<"$undefined")
+  if [ -n "$real" ]; then
+    echo "freestanding check: $file uses floating point:" $real >&2
     failed=1
   fi
 done

@@ -8,7 +8,7 @@
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
-#include "terminal/key_input.h"
+#include "terminal/time_of_day.h"
 #include "terminal/output.h"
 
 namespace {

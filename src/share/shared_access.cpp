@@ -4,6 +4,7 @@
 
 #include "platform/dos_system.h"
 #include "platform/timing.h"
+#include "support/clock.h"
 #include "support/exit_chain.h"
 
 uint16_t LastFileError = 0;
@@ -13,10 +14,8 @@ uint8_t OpenMode = 0x02;
 namespace {
 
 constexpr int16_t RetrySeconds = 10;
-constexpr int32_t SecondsPerDay = 86400;
-
-// The start of the current retry loop, in seconds since midnight.
-double RetryStart = 0;
+// The start of the current retry loop, a reading of SecondsSinceMidnight.
+int32_t RetryStart = 0;
 
 constexpr uint8_t ModesFromDos3[] = {0x20, 0x11, 0x02, 0x40, 0x41};
 constexpr uint8_t ModesBeforeDos3[] = {0x00, 0x01, 0x02, 0x00, 0x01};
@@ -25,15 +24,12 @@ constexpr uint8_t ModesBeforeDos3[] = {0x00, 0x01, 0x02, 0x00, 0x01};
 
 bool IsRetryable(uint16_t result) { return result == 5 || result == 162 || result == 163; }
 
-double SecondsSinceMidnight() {
-  uint8_t hours, minutes, seconds, hundredths;
-  DosGetTime(hours, minutes, seconds, hundredths);
-  return hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
-}
+int32_t SecondsSinceMidnight() { return HundredthsOf(ReadClock()); }
 
-bool TimedOut(double start, int16_t seconds) {
-  if (SecondsSinceMidnight() < start) start -= SecondsPerDay;
-  int32_t elapsed = static_cast<int32_t>(SecondsSinceMidnight() - start);
+// The whole seconds are cut toward zero, as the integer division does.
+bool TimedOut(int32_t start, int16_t seconds) {
+  if (SecondsSinceMidnight() < start) start -= SecondsPerDay * HundredthsPerSecond;
+  int32_t elapsed = (SecondsSinceMidnight() - start) / HundredthsPerSecond;
   return elapsed >= seconds;
 }
 

@@ -14,9 +14,12 @@ extern uint8_t OpenMode;
 bool IsRetryable(uint16_t result);
 // The pause between two tries of a file another node holds.
 constexpr uint16_t RetryPauseMilliseconds = 500;
-// The time of day in seconds, with hundredths.
-double SecondsSinceMidnight();
-bool TimedOut(double start, int16_t seconds);
+// The time of day in seconds with hundredths, held exactly as a count of
+// hundredths since midnight.
+int32_t SecondsSinceMidnight();
+// True once at least `seconds` whole seconds have passed since `start` (a
+// reading of SecondsSinceMidnight), across midnight too.
+bool TimedOut(int32_t start, int16_t seconds);
 // Access kind 0 to 4; sharing bits only from DOS 3 on.
 void SetShareMode(uint8_t kind);
 

@@ -3,6 +3,7 @@
 #include "support/format.h"
 
 #include "platform/dos_system.h"
+#include "support/clock.h"
 
 namespace {
 
@@ -108,7 +109,6 @@ CountedString<8> DateStamp() {
 }
 
 CountedString<8> TimeStamp() {
-  uint8_t hours, minutes, seconds, hundredths;
-  DosGetTime(hours, minutes, seconds, hundredths);
-  return Stamp(hours, minutes, TwoDigitNumber(seconds), ':');
+  ClockTime now = ReadClock();
+  return Stamp(now.Hours, now.Minutes, TwoDigitNumber(now.Seconds), ':');
 }

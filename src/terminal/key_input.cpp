@@ -6,12 +6,14 @@
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
 #include "serial/service.h"
+#include "support/clock.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"
 #include "terminal/hang_up.h"
 #include "terminal/output.h"
 #include "terminal/screen.h"
+#include "terminal/time_of_day.h"
 
 CountedString<80> StatusCallerText;
 CountedString<80> StatusTitleText;
@@ -24,7 +26,6 @@ constexpr int32_t WarningBeforeLogOff = 60;
 // seconds once the clock reads a morning time.
 constexpr int32_t LastSecondOfDay = 86399;
 constexpr int32_t MorningEnds = 50000;
-constexpr int32_t SecondsPerDay = 86400;
 
 bool Contains(const Text& text, char c) {
   for (uint8_t i = 0; i < text.Length(); ++i)

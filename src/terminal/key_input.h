@@ -11,5 +11,4 @@ extern CountedString<80> StatusTitleText;
 char AskKey(CommPort port, const Text& allowed, char enterKey);
 uint8_t WaitForKey(CommPort port);
 uint16_t MinutesLeft();
-int32_t SecondsOfDay();
 void UpdateStatusLines(CommPort port);

@@ -1,8 +1,5 @@
-#include "platform/dos_system.h"
-#include "terminal/key_input.h"
+#include "terminal/time_of_day.h"
 
-int32_t SecondsOfDay() {
-  uint8_t hours, minutes, seconds, hundredths;
-  DosGetTime(hours, minutes, seconds, hundredths);
-  return hours * 3600L + minutes * 60L + seconds;
-}
+#include "support/clock.h"
+
+int32_t SecondsOfDay() { return SecondsOf(ReadClock()); }

@@ -1,6 +1,6 @@
 """The executable layout that the linker script writes: the MZ header's
-fields agree with the segments, and the linker refuses a segment that
-does not fit."""
+fields agree with the segments, the linker refuses a segment that does
+not fit, and no executable holds a coprocessor instruction."""
 
 import glob
 import os
@@ -61,6 +61,33 @@ class LinkerLimits(unittest.TestCase):
         result = self.link_smoke("--defsym", "DOS_STACK_SIZE=0xF800")
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("BSS and stack exceed the maximum allocation", result.stderr)
+
+
+class NoCoprocessorInstructions(unittest.TestCase):
+    """A 386SX or a 486SX has no coprocessor: the first x87 instruction
+    traps. The code segment of each executable, as the EXE carries it, is
+    disassembled and must hold none (they all begin with f: fld, fnstsw,
+    fwait, ...)."""
+
+    PROGRAMS = ["KVSCAN", "SMOKE", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"]
+
+    def mnemonics(self, name):
+        exe = dosbox.dos_program(name)
+        code_size = symbols(exe[:-len(".EXE")] + ".elf")["__code_size"]
+        header = 32
+        listing = subprocess.run(
+            ["objdump", "-D", "-b", "binary", "-m", "i8086", f"--start-address={header}",
+             f"--stop-address={header + code_size}", exe],
+            capture_output=True, text=True, check=True).stdout
+        fields = (line.split("\t") for line in listing.splitlines())
+        return [f[2].split()[0] for f in fields if len(f) >= 3 and f[2].strip()]
+
+    def test_no_executable_needs_a_coprocessor(self):
+        for name in self.PROGRAMS:
+            with self.subTest(program=name):
+                mnemonics = self.mnemonics(name)
+                self.assertGreater(len(mnemonics), 100)
+                self.assertEqual([m for m in mnemonics if m.startswith("f")], [])
 
 
 if __name__ == "__main__":

@@ -90,15 +90,38 @@ TEST_F(SharedAccess, ALoopAcrossMidnightTimesOutTenSecondsAfterItsStart) {
   EXPECT_EQ(clock.ElapsedMilliseconds() - start, 10000u);
 }
 
-TEST_F(SharedAccess, TimedOutCountsWholeSecondsAcrossMidnight) {
+TEST_F(SharedAccess, TheTimeOfDayIsExactToTheHundredth) {
   platform.Clock().SetTimeOfDay(23, 59, 58);
-  double start = SecondsSinceMidnight();
-  EXPECT_DOUBLE_EQ(start, 86398.0);
-  platform.Clock().Advance(5'000'000);  // 00:00:03
-  EXPECT_TRUE(TimedOut(start, 5));
-  EXPECT_FALSE(TimedOut(start, 6));
-  platform.Clock().Advance(990'000);  // 5.99 seconds are 5 whole ones
-  EXPECT_FALSE(TimedOut(start, 6));
+  platform.Clock().Advance(990'000);
+  EXPECT_EQ(SecondsSinceMidnight(), 8'639'899);
+}
+
+// Whole seconds since a start, cut toward zero, across midnight; a clock
+// that has not ticked since the start has not turned the day.
+TEST_F(SharedAccess, TimedOutCountsWholeSecondsSinceItsStart) {
+  struct Case {
+    int hours, minutes, seconds;
+    uint64_t advanceMicroseconds;
+    int16_t limit;
+    bool timedOut;
+  } cases[] = {
+      {12, 0, 0, 0, 1, false},
+      {12, 0, 0, 0, 0, true},
+      {12, 0, 0, 9'990'000, 10, false},
+      {12, 0, 0, 10'000'000, 10, true},
+      {23, 59, 58, 5'000'000, 5, true},
+      {23, 59, 58, 5'000'000, 6, false},
+      {23, 59, 58, 5'990'000, 6, false},
+      {23, 59, 59, 10'000, 1, false},
+  };
+  for (const Case& c : cases) {
+    platform.Clock().SetTimeOfDay(c.hours, c.minutes, c.seconds);
+    int32_t start = SecondsSinceMidnight();
+    platform.Clock().Advance(c.advanceMicroseconds);
+    EXPECT_EQ(TimedOut(start, c.limit), c.timedOut)
+        << c.hours << ":" << c.minutes << ":" << c.seconds << " + " << c.advanceMicroseconds
+        << " us, limit " << c.limit;
+  }
 }
 
 TEST_F(SharedAccess, ALockedRecordIsReadOnceItsLockGoes) {
