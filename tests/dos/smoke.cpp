@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/screen_kit.h"
 #include "platform/timing.h"
+#include "../support/dos_name_cases.h"
 
 namespace {
 
@@ -95,6 +96,35 @@ void ReportFiles() {
   char directory[64];
   PutLine("directory", DosCurrentDirectory(DosCurrentDrive(), directory));
   PutLine("drive", DosCurrentDrive());
+}
+
+// The names of the table that DOS answers otherwise than the table says,
+// as "name_differs=<name>|<error>|<first byte>".
+void ReportNames() {
+  uint16_t checked = 0;
+  for (const dos_name_cases::NameCase& c : dos_name_cases::Cases) {
+    DosHandle handle;
+    uint16_t error = DosOpenFile(c.name, 0x40, handle);
+    char first[2] = {};
+    if (!error) {
+      uint16_t done;
+      DosReadFile(handle, first, 1, done);
+      DosCloseFile(handle);
+    }
+    ++checked;
+    if (error == c.error && first[0] == c.first) continue;
+    Put("name_differs=");
+    Put(c.name);
+    Put("|");
+    PutNumber(error);
+    Put("|");
+    Put(first);
+    Put("\r\n");
+  }
+  PutLine("names_checked", checked);
+  DosHandle created;
+  PutLine("create_long", DosCreateFile(dos_name_cases::CreatedLong, created));
+  DosCloseFile(created);
 }
 
 uint32_t Hundredths() {
@@ -184,6 +214,7 @@ void ProgramMain() {
   ReportEnvironment();
   ReportMemory();
   ReportFiles();
+  ReportNames();
   ReportClock();
   ReportInterrupts();
   ReportScreen();

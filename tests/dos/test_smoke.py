@@ -8,6 +8,18 @@ import unittest
 
 import dosbox
 
+# The tree of the DOS name cases (tests/support/dos_name_cases.h).
+NAME_TREE = {"LONGNAME.TXT": b"L", "NOTE.TEX": b"N", "MBKVMSG0.IDX": b"M",
+             os.path.join("LONGDIRE", "FILE.TXT"): b"D"}
+
+
+def make_name_tree(root):
+    for name, content in NAME_TREE.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as handle:
+            handle.write(content)
+
 
 class PlatformServices(unittest.TestCase):
     @classmethod
@@ -15,6 +27,7 @@ class PlatformServices(unittest.TestCase):
         cls.drive = tempfile.mkdtemp(prefix="kvscan-smoke-")
         for program in ("SMOKE", "SCRDUMP"):
             shutil.copy(dosbox.dos_program(program), cls.drive)
+        make_name_tree(cls.drive)
         session = dosbox.DosBox({"C": cls.drive})
         cls.output = session.run(["CLS", "SET KVTEST=two words", "SMOKE.EXE /A b"] +
                                  dosbox.exit_code_lines("EXIT.TXT") +
@@ -23,12 +36,15 @@ class PlatformServices(unittest.TestCase):
             cls.screen = handle.read()
         cls.report = {}
         cls.environment = []
+        cls.names_differing = []
         with open(os.path.join(cls.drive, "SMOKE.TXT"), newline="") as handle:
             cls.lines = handle.read().split("\r\n")
         for line in cls.lines:
             name, _, value = line.partition("=")
             if name == "env":
                 cls.environment.append(value)
+            elif name == "name_differs":
+                cls.names_differing.append(value)
             elif name:
                 cls.report[name] = value
 
@@ -94,6 +110,13 @@ class PlatformServices(unittest.TestCase):
         self.assertEqual((self.report["cursor_column"], self.report["cursor_row"]), ("1", "2"))
         self.assertEqual((self.report["char_at"], self.report["char_at_row2"]), ("115", "35"))
         self.assertEqual(self.report["video_mode"], "3")
+
+    def test_names_as_dos_cuts_and_refuses_them(self):
+        # The table that the Linux build's file test checks too.
+        self.assertEqual(self.names_differing, [])
+        self.assertGreaterEqual(int(self.report["names_checked"]), 20)
+        self.assertEqual(self.report["create_long"], "0")
+        self.assertTrue(os.path.exists(os.path.join(self.drive, "NEWLONGF.TEX")))
 
     def test_version(self):
         self.assertGreaterEqual(int(self.report["version"]), 3)

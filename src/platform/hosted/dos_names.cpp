@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/hosted/dos_errors.h"
@@ -71,19 +73,50 @@ bool Below(const std::string& root, const std::string& path, std::string& inside
   return true;
 }
 
-std::vector<std::string> Components(const char* name) {
-  std::vector<std::string> parts;
+// Characters that DOS refuses in a name (its answer is "path not found").
+bool IsRefused(char c) {
+  static const char refused[] = "\";,=<>|[]";
+  return static_cast<unsigned char>(c) < 0x20 || strchr(refused, c);
+}
+
+// A component as DOS keeps it: the name cut to 8 characters and the
+// extension to 3. DOS error 3 for a refused character, and for a second
+// dot (2 in the last component: no such file).
+uint16_t DosComponent(const std::string& part, bool last, std::string& kept) {
+  kept = part;
+  if (part == "." || part == "..") return 0;
+  for (char c : part)
+    if (IsRefused(c)) return DosPathNotFound;
+  size_t dot = part.find('.');
+  if (dot == std::string::npos) {
+    kept = part.substr(0, 8);
+    return 0;
+  }
+  if (part.find('.', dot + 1) != std::string::npos) return last ? DosFileNotFound : DosPathNotFound;
+  std::string extension = part.substr(dot + 1, 3);
+  kept = part.substr(0, std::min<size_t>(dot, 8)) + (extension.empty() ? "" : "." + extension);
+  return 0;
+}
+
+// The components of `name` as DOS keeps them (or as written, `asDos`
+// false), or the DOS error of the first one that it refuses.
+uint16_t Components(const char* name, bool asDos, std::vector<std::string>& parts) {
+  std::vector<std::string> written;
   std::string part;
   for (const char* c = name;; ++c) {
     if (*c == '\\' || *c == '/' || *c == '\0') {
-      if (!part.empty()) parts.push_back(part);
+      if (!part.empty()) written.push_back(part);
       part.clear();
       if (*c == '\0') break;
     } else {
       part += *c;
     }
   }
-  return parts;
+  parts = written;
+  if (!asDos) return 0;
+  for (size_t i = 0; i < written.size(); ++i)
+    if (uint16_t error = DosComponent(written[i], i + 1 == written.size(), parts[i])) return error;
+  return 0;
 }
 
 bool Exists(const std::string& path) {
@@ -141,37 +174,48 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Where the walk of `name` starts (`start`), the root of its drive (`root`)
-// and the part after the drive (`rest`); DOS error 3 for a drive that does
-// not exist. A name from a drive's root needs neither the current
-// directory nor the current drive.
-uint16_t StartOf(const char* name, std::string& root, std::string& start, const char*& rest) {
-  rest = name;
+// Where the walk of a name starts.
+struct Start {
+  std::string root;   // the root of the name's drive
+  std::string path;   // where the walk begins
+  const char* rest;   // the name after its drive
+  bool mapped;        // a drive of KVSCAN_DRIVE_x, whose names follow DOS's rules
+};
+
+// Where the walk of `name` starts; DOS error 3 for a drive that does not
+// exist. A name from a drive's root needs neither the current directory
+// nor the current drive. The drive that stands for "/" takes Linux's names
+// as they are (the current directory there is any Linux directory).
+uint16_t StartOf(const char* name, Start& start) {
+  start.rest = name;
   char letter = 0;
   if (name[0] && name[1] == ':') {
     letter = static_cast<char>(name[0] & ~0x20);
     if (letter < 'A' || letter > 'Z') return DosPathNotFound;
-    rest = name + 2;
-    if (IsSeparator(*rest)) {
-      root = start = DriveRoot(letter);
-      return root.empty() ? DosPathNotFound : 0;
+    start.rest = name + 2;
+    start.mapped = Mapping(letter) != nullptr;
+    if (IsSeparator(*start.rest)) {
+      start.root = start.path = DriveRoot(letter);
+      return start.root.empty() ? DosPathNotFound : 0;
     }
   }
   CurrentDirectory current = CurrentDriveAndDirectory();
   bool onCurrentDrive = !letter || letter == current.drive;
-  root = onCurrentDrive ? current.root : DriveRoot(letter);
-  if (root.empty()) return DosPathNotFound;
-  start = IsSeparator(*rest) || !onCurrentDrive ? root : WorkingDirectory();
+  start.mapped = Mapping(onCurrentDrive ? current.drive : letter) != nullptr;
+  start.root = onCurrentDrive ? current.root : DriveRoot(letter);
+  if (start.root.empty()) return DosPathNotFound;
+  start.path = IsSeparator(*start.rest) || !onCurrentDrive ? start.root : WorkingDirectory();
   return 0;
 }
 
 }  // namespace
 
 bool DosNameAsWritten(const char* name, std::string& path) {
-  std::string root;
-  const char* rest;
-  if (StartOf(name, root, path, rest)) return false;
-  for (const std::string& part : Components(rest)) {
+  Start start;
+  std::vector<std::string> parts;
+  if (StartOf(name, start) || Components(start.rest, start.mapped, parts)) return false;
+  path = start.path;
+  for (const std::string& part : parts) {
     if (part == "." || part == "..") return false;
     path = Join(path, part);
   }
@@ -180,16 +224,17 @@ bool DosNameAsWritten(const char* name, std::string& path) {
 
 uint16_t ResolveDosName(const char* name, std::string& path) {
   if (DosNameAsWritten(name, path) && Exists(path)) return 0;
-  std::string root;
-  const char* rest;
-  if (uint16_t error = StartOf(name, root, path, rest)) return error;
-  std::vector<std::string> parts = Components(rest);
+  Start start;
+  if (uint16_t error = StartOf(name, start)) return error;
+  std::vector<std::string> parts;
+  if (uint16_t error = Components(start.rest, start.mapped, parts)) return error;
+  path = start.path;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part == ".") continue;
     if (part == "..") {
       // Up one directory, never above the drive's root.
-      if (path.size() <= root.size()) return DosPathNotFound;
+      if (path.size() <= start.root.size()) return DosPathNotFound;
       size_t slash = path.find_last_of('/');
       path.erase(slash == 0 ? 1 : slash);
       continue;

@@ -8,13 +8,16 @@
 // the current drive has a current directory). A component that does not exist as written is matched
 // without regard to case, as DOS names are; a last component found nowhere
 // stays as written, so that a new file gets the name as the program wrote it.
-// A drive with no mapping does not exist.
+// A drive with no mapping does not exist. On a mapped drive each component
+// is kept as DOS keeps it: the name cut to 8 characters and the extension
+// to 3, and the characters that DOS refuses refused, so a host tree gives
+// the same answer on Linux as on DOS.
 //
 // The current drive is the mapped drive whose directory holds the process's
 // current directory (the deepest one when several do). When none does, the
 // current drive is the first of C: to Z: without a mapping of its own, and it
 // stands for the Linux root "/": the directory it reports then names the same
-// files when the program opens them again.
+// files when the program opens them again, and its names are Linux's own.
 #pragma once
 #include <stdint.h>
 

@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_system.h"
+#include "support/dos_name_cases.h"
 #include "support/temp_tree.h"
 #include "unit/share/holding_process.h"
 
@@ -74,6 +75,32 @@ TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {
   ASSERT_EQ(DosCreateFile("D:\\OLD.TXT", handle), 0);
   EXPECT_EQ(DosCloseFile(handle), 0);
   EXPECT_EQ(tree.Read("d/old.txt"), "");
+}
+
+// The table that the DOS build's smoke test checks in DOSBox.
+TEST_F(DosFiles, NamesAreCutAndRefusedAsDosDoes) {
+  for (const char* drive : {"c/", "c/dir/"}) {
+    tree.Write(std::string(drive) + "LONGNAME.TXT", "L");
+    tree.Write(std::string(drive) + "NOTE.TEX", "N");
+    tree.Write(std::string(drive) + "MBKVMSG0.IDX", "M");
+    tree.Write(std::string(drive) + "LONGDIRE/FILE.TXT", "D");
+  }
+  tree.MapDrive('C', "c");
+  tree.EnterDirectory("c");
+  for (const dos_name_cases::NameCase& c : dos_name_cases::Cases) {
+    for (std::string prefix : {"", "C:\\DIR\\"}) {
+      std::string name = prefix + c.name;
+      std::string contents;
+      EXPECT_EQ(ReadWhole(name.c_str(), contents), c.error) << name;
+      if (!c.error) {
+        EXPECT_EQ(contents, std::string(1, c.first)) << name;
+      }
+    }
+  }
+  DosHandle handle;
+  ASSERT_EQ(DosCreateFile(dos_name_cases::CreatedLong, handle), 0);
+  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(tree.Read(std::string("c/") + dos_name_cases::CreatedAs), "");
 }
 
 TEST_F(DosFiles, CreatingANewFileNeverTouchesOneThatExists) {
