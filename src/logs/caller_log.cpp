@@ -6,7 +6,7 @@
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
 #include "support/sounds.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 
 CountedString<128> LogFileName;
 

@@ -1,6 +1,5 @@
 #include "scan/run_scan.h"
 
-#include "host/door_info.h"
 #include "host/switches.h"
 #include "host/system_files.h"
 #include "scan/caller_record.h"
@@ -10,11 +9,13 @@
 #include "scan/run_state.h"
 #include "scan/scan_report.h"
 #include "serial/port_open.h"
+#include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/screen_writes.h"
 #include "support/sounds.h"
 #include "terminal/key_input.h"
+#include "terminal/local_output.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
@@ -75,6 +76,7 @@ void ClearProgressLine() {
 void RunScan() {
   SaveScreen(1);
   ClearRunState();
+  RestartProgressLabel();
   LoadSystemFiles(DoorInfo.SystemDir);
   if (!SystemFilesLoaded) {
     AlertSiren();

@@ -1,7 +1,5 @@
 #include "scan/run_state.h"
 
-#include "scan/conference_scan.h"
-
 ScanTotalsRecord ScanTotals;
 ConferenceMarksRecord ConferenceMarks;
 char ScanSelection = 'A';
@@ -13,5 +11,4 @@ void ClearRunState() {
   ConferenceMarks = ConferenceMarksRecord{};
   ScanSelection = 'A';
   ForceScan = false;
-  RestartProgressLabel();
 }

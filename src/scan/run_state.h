@@ -30,6 +30,5 @@ extern bool ForceScan;
 // The caller's name key, made once per run.
 extern uint32_t CallerKey;
 
-// Every counter to 0, no marks, selection 'A'; the next scan writes the
-// progress label.
+// Every counter to 0, no marks, selection 'A'.
 void ClearRunState();

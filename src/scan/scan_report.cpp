@@ -1,8 +1,8 @@
 #include "scan/scan_report.h"
 
-#include "host/door_info.h"
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
+#include "support/door_record.h"
 #include "support/format.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"

@@ -12,4 +12,5 @@ char AskKey(CommPort port, const Text& allowed, char enterKey);
 uint8_t WaitForKey(CommPort port);
 uint16_t MinutesLeft();
 int32_t SecondsOfDay();
-void UpdateStatusLines(CommPort port);
+// UpdateStatusLines, for key input that still reaches it here.
+#include "terminal/status_lines.h"

@@ -1,5 +1,7 @@
 // The status rows at the top of the local screen during a remote call:
 // the caller with the minutes left, the title, a double line.
+#include "terminal/status_lines.h"
+
 #include "support/format.h"
 #include "support/screen_writes.h"
 #include "terminal/key_input.h"

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/hosted/local_screen.h"
 #include "support/screen_writes.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 #include "terminal/screen.h"
 
 namespace {
