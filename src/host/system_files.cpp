@@ -84,7 +84,7 @@ Text FindSystemPath() {
   if (result.Empty()) result = AsciiUpperCase(EnvironmentValue("KVPATH"));
   if (result.Empty()) result = HostProgramDirectory();
   if (result.Length() > 3 && result.Last() != '\\') result.Append('\\');
-  return TrimChar('B', ' ', result);
+  return TrimChar(TrimMode::Both, ' ', result);
 }
 
 // A record that cannot be read whole leaves SystemFilesLoaded false.

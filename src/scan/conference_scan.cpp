@@ -50,7 +50,7 @@ void WriteProgress(uint8_t conference) {
   CommPort port = CallerPort();
   if (FirstScan) {
     FirstScan = false;
-    WriteBoth(port, ScanSelection == 'Q' ? "\r\nSearching Queued Conference #"
+    WriteBoth(port, ScanSelection == ScanChoice::Queued ? "\r\nSearching Queued Conference #"
                                          : "\r\nSearching Conference #");
     if (port != 0) RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
     ProgressColumn = CursorColumn();

@@ -52,15 +52,15 @@ void AskSelection() {
   WriteBoth(port, "   <Q>  Scan " + IntToDecimal(QueuedCount) + " Queued Conferences" + "\r\n");
   WriteBoth(port, "   <S>  Skip Message Scan and continue...\r\n\r\n");
   WriteBoth(port, "MESSAGE SCAN SELECTION [A Q S] ");
-  ScanSelection = AskKey(port, "AQS", ' ');
-  WriteBoth(port, Text() + ScanSelection + "\r\n\r\n");
-  if (ScanSelection == 'S') EndRun();
+  ScanSelection = static_cast<ScanChoice>(AskKey(port, "AQS", ' '));
+  WriteBoth(port, Text() + static_cast<char>(ScanSelection) + "\r\n\r\n");
+  if (ScanSelection == ScanChoice::Skip) EndRun();
 }
 
 void ScanConferences() {
   for (uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
     if (!HasAccess(conference)) continue;
-    if (ScanSelection == 'A' || IsQueued(CallerRecord, conference))
+    if (ScanSelection == ScanChoice::All || IsQueued(CallerRecord, conference))
       ScanConference(static_cast<uint8_t>(conference));
     else
       CountConference(static_cast<uint8_t>(conference));

@@ -2,13 +2,13 @@
 
 ScanTotalsRecord ScanTotals;
 ConferenceMarksRecord ConferenceMarks;
-char ScanSelection = 'A';
+ScanChoice ScanSelection = ScanChoice::All;
 bool ForceScan = false;
 uint32_t CallerKey = 0;
 
 void ClearRunState() {
   ScanTotals = ScanTotalsRecord{};
   ConferenceMarks = ConferenceMarksRecord{};
-  ScanSelection = 'A';
+  ScanSelection = ScanChoice::All;
   ForceScan = false;
 }

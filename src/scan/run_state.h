@@ -24,8 +24,9 @@ struct ConferenceMarksRecord {
 
 extern ScanTotalsRecord ScanTotals;
 extern ConferenceMarksRecord ConferenceMarks;
-// 'A' all conferences, 'Q' queued conferences, 'S' skip.
-extern char ScanSelection;
+// The caller's choice at the scan menu: the letter typed.
+enum class ScanChoice : char { All = 'A', Queued = 'Q', Skip = 'S' };
+extern ScanChoice ScanSelection;
 extern bool ForceScan;
 // The caller's name key, made once per run.
 extern uint32_t CallerKey;

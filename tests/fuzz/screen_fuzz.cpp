@@ -37,7 +37,7 @@ void RunOperation(fuzzing::InputBytes& input) {
     case 5: {
       uint8_t first = input.Byte(), second = input.Byte(), row = input.Byte();
       uint8_t foreground = input.Byte(), background = input.Byte();
-      DrawHorizontalLine(first, second, row, foreground, background, input.Byte());
+      DrawHorizontalLine(first, second, row, foreground, background, static_cast<LineStyle>(input.Byte()));
       break;
     }
     case 6: SaveScreen(input.Byte()); break;
