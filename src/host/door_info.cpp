@@ -56,6 +56,14 @@ bool ParseDoorNumber(const Text& line, int32_t& value) {
   return true;
 }
 
+void ReportDoorFieldProblem(const Text& label) {
+  for (uint8_t i = 0; i < 3; ++i) ErrorBeep();
+  WriteLocalLine("A problem occurred interpeting the KVDOORS.DAT file");
+  WriteLocalLine("This may be due to someone creating a \"non standard\" file!");
+  WriteLocalLine(label);
+  WaitMilliseconds(500);
+}
+
 void StoreNumber(const DoorFileLine& line, const Text& text) {
   int32_t value = 0;
   bool parsed = ParseDoorNumber(text, value);
@@ -132,12 +140,4 @@ void ReadDoorInfo() {
   }
   CloseText(DoorFile);
   if (SwitchPresent("/DEBUG")) WriteLocalLine(AsciiUpperCase(DoorFileName) + " processed!");
-}
-
-void ReportDoorFieldProblem(const Text& label) {
-  for (uint8_t i = 0; i < 3; ++i) ErrorBeep();
-  WriteLocalLine("A problem occurred interpeting the KVDOORS.DAT file");
-  WriteLocalLine("This may be due to someone creating a \"non standard\" file!");
-  WriteLocalLine(label);
-  WaitMilliseconds(500);
 }

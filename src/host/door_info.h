@@ -10,4 +10,3 @@ extern Text DoorFileName;
 Text ChooseDoorFile();
 // Start-up step; in local mode writes the local door file first.
 void ReadDoorInfo();
-void ReportDoorFieldProblem(const Text& label);

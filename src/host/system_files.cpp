@@ -9,12 +9,13 @@
 
 CountedString<72> SystemPath;
 bool SystemFilesLoaded = false;
-uint8_t NodeRecord[NodeRecordSize];
 uint8_t SystemRecord[NodeRecordSize];
 CountedString<28> DataPath;
 CountedString<150> MessagePath;
 
 namespace {
+
+uint8_t NodeRecord[NodeRecordSize];
 
 constexpr uint8_t DataPathOffset = 18;
 constexpr uint8_t MessagePathOffset = 105;

@@ -5,9 +5,8 @@
 #include "support/door_record.h"
 #include "support/format.h"
 
-bool FirstAlert = true;
-
 namespace {
+bool FirstAlert = true;
 SharedText AlertFile;
 
 Text HeaderLine() {

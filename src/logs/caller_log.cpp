@@ -8,9 +8,8 @@
 #include "support/sounds.h"
 #include "terminal/local_output.h"
 
-CountedString<128> LogFileName;
-
 namespace {
+CountedString<128> LogFileName;
 SharedText CallerLogFile;
 
 void WarnAboutCallerSwitch() {

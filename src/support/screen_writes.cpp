@@ -29,13 +29,13 @@ bool DrawsDoubleLine(LineStyle style) {
   return false;
 }
 
-}  // namespace
-
 bool HasEgaOrVga() {
   if (BiosVideoStateQuery() == 0x1C) return true;
   if (BiosVideoAlternateSelect() == 0x12) return true;
   return BiosVideoEgaInformation() != 0xFFFF;
 }
+
+}  // namespace
 
 void DetectVideo() {
   if (BiosVideoMode() == 7) {

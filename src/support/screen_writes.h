@@ -11,7 +11,6 @@ extern uint16_t ActiveScreenOffset;
 extern bool SnowCheck;
 
 void DetectVideo();
-bool HasEgaOrVga();
 uint8_t ColourAttribute(uint8_t foreground, uint8_t background);
 CountedString<80> RepeatChar(uint8_t count, char character);
 void PutText(uint8_t column, uint8_t row, uint8_t attribute, const Text& text);
