@@ -2,11 +2,13 @@
 """Checks the include order of the program's folders (docs/architecture.md).
 
 Reads every quoted #include of the files under SOURCE_DIR and fails on
- - an include of a folder above the including file's own (the layers below),
-   unless the pair is a named exception;
+ - an include of a folder that is not below the including file's own
+   (LAYERS), unless the pair is a named exception;
  - a circle between files, a .cpp and its header counting as one;
- - a program file (outside platform/hosted and platform/dos) that includes
-   a file of platform/hosted or platform/dos.
+ - a program file that includes a file of platform/hosted or platform/dos,
+   and a target that includes more than the platform interfaces and its own
+   files;
+ - a pending or excepted include that is no longer there.
 Usage: layer_check.py SOURCE_DIR
 """
 import os
@@ -40,11 +42,12 @@ EXCEPTIONS = [
      "a local door file that cannot be created ends the run through the I/O check"),
 ]
 
-# Includes against the order, or closing a circle, that the files' current
-# rework takes out: the driver's door policy moves above it, the terminal's
-# key input reads the door record from support/ and stops the output's
-# dependence on it. The list only shrinks; an include named here is left out
-# of both checks.
+# Includes against the order, or closing a circle, that reworks under way
+# take out: the driver's door policy (OpenCallerPort) moves above serial/; key
+# input reads the door record from support/door_record.h; the terminal's
+# start-up stops emptying the status texts of key input, and the status rows
+# get the minutes left from their caller. An include named here is left out
+# of both checks. The list only shrinks, to empty.
 PENDING = [
     ("serial/caller_port.cpp", "host/door_info.h", "door policy in the driver"),
     ("serial/caller_port.cpp", "host/switches.h", "door policy in the driver"),
@@ -185,8 +188,9 @@ def main():
         sys.exit(__doc__)
     includes = read_includes(sys.argv[1])
     faults = order_faults(includes)
-    faults += [f"{path} no longer includes {name}: take it off the pending list"
-               for path, name, _ in PENDING if name not in includes.get(path, [name])]
+    for listed, kind in ((PENDING, "pending"), (EXCEPTIONS, "exception")):
+        faults += [f"{path} no longer includes {name}: take it off the {kind} list"
+                   for path, name, _ in listed if name not in includes.get(path, [name])]
     for part in circles(includes):
         inside = [f"{path} includes {name}" for path, names in sorted(includes.items())
                   for name in names if node_of(path) in part and node_of(name) in part
