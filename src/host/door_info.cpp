@@ -1,6 +1,7 @@
 // The door-information file: chosen by time stamp, read line by line.
 #include "host/door_info.h"
 
+#include "host/door_file_lines.h"
 #include "host/local_mode.h"
 #include "host/switches.h"
 #include "logs/io_errors.h"
@@ -11,7 +12,7 @@
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 
 DoorInfoRecord DoorInfo;
 Text DoorFileName = "KVDOORS.DAT";
@@ -21,49 +22,6 @@ namespace {
 constexpr uint8_t OrdinaryFiles = 0x20;
 
 SharedText DoorFile;
-
-enum class LineKind : uint8_t { Number32, Number16, Number8, Flag, Text30, Text80, Text12 };
-
-struct DoorLine {
-  LineKind kind;
-  void* field;
-  const char* label;  // the problem report's label of a number line
-};
-
-constexpr DoorLine DoorLines[] = {
-    {LineKind::Number32, &DoorInfo.UserNumber, "UserNumber"},
-    {LineKind::Text30, &DoorInfo.CallerName, nullptr},
-    {LineKind::Text30, &DoorInfo.Name2, nullptr},
-    {LineKind::Text30, &DoorInfo.Name3, nullptr},
-    {LineKind::Number32, &DoorInfo.BaudRate, "Baud Rate"},
-    {LineKind::Number8, &DoorInfo.ComPort, "Com Port"},
-    {LineKind::Number32, &DoorInfo.TimeLeft, "Time Left"},
-    {LineKind::Number32, &DoorInfo.TimeMidnight, "Time Midnight"},
-    {LineKind::Text80, &DoorInfo.SystemDir, nullptr},
-    {LineKind::Flag, &DoorInfo.Ansi, nullptr},
-    {LineKind::Number32, &DoorInfo.SecurityLevel, "Security Level"},
-    {LineKind::Number32, &DoorInfo.Uploads, "Uploads"},
-    {LineKind::Number32, &DoorInfo.Downloads, "Downloads"},
-    {LineKind::Number32, &DoorInfo.ThisTime, "This time"},
-    {LineKind::Number32, &DoorInfo.TimeOn, "Time On"},
-    {LineKind::Number32, &DoorInfo.ExtraTime, "Extra Time"},
-    {LineKind::Flag, &DoorInfo.SysopFlag, nullptr},
-    {LineKind::Flag, &DoorInfo.FrontEndFlag, nullptr},
-    {LineKind::Flag, &DoorInfo.DteLock, nullptr},
-    {LineKind::Number16, &DoorInfo.MaxBaud, "Max Baud"},
-    {LineKind::Flag, &DoorInfo.Flag21, nullptr},
-    {LineKind::Number8, &DoorInfo.LastMessageArea, "last message area"},
-    {LineKind::Number8, &DoorInfo.LastFileArea, "last file area"},
-    {LineKind::Number8, &DoorInfo.NodeNumber, "Node Number"},
-    {LineKind::Number32, &DoorInfo.DlsPerDay, "DLS_per_day"},
-    {LineKind::Number32, &DoorInfo.DlsToday, "dls_today"},
-    {LineKind::Number32, &DoorInfo.DailyBytes, "daily bytes"},
-    {LineKind::Number32, &DoorInfo.BytesToday, "bytes_today"},
-    {LineKind::Number32, &DoorInfo.KUploaded, "k uploaded"},
-    {LineKind::Number32, &DoorInfo.KDownloaded, "k downloaded"},
-    {LineKind::Text12, &DoorInfo.Phone, nullptr},
-    {LineKind::Text30, &DoorInfo.City, nullptr},
-};
 
 constexpr uint8_t ComPortLine = 6;
 constexpr uint8_t DlsPerDayLine = 25;
@@ -98,27 +56,35 @@ bool ParseDoorNumber(const Text& line, int32_t& value) {
   return true;
 }
 
-void StoreNumber(const DoorLine& line, const Text& text) {
+void ReportDoorFieldProblem(const Text& label) {
+  for (uint8_t i = 0; i < 3; ++i) ErrorBeep();
+  WriteLocalLine("A problem occurred interpeting the KVDOORS.DAT file");
+  WriteLocalLine("This may be due to someone creating a \"non standard\" file!");
+  WriteLocalLine(label);
+  WaitMilliseconds(500);
+}
+
+void StoreNumber(const DoorFileLine& line, const Text& text) {
   int32_t value = 0;
   bool parsed = ParseDoorNumber(text, value);
-  if (line.kind == LineKind::Number32) *static_cast<int32_t*>(line.field) = value;
-  if (line.kind == LineKind::Number16) *static_cast<uint16_t*>(line.field) = static_cast<uint16_t>(value);
-  if (line.kind == LineKind::Number8) *static_cast<uint8_t*>(line.field) = static_cast<uint8_t>(value);
+  if (line.kind == DoorLineKind::Number32) *static_cast<int32_t*>(line.field) = value;
+  if (line.kind == DoorLineKind::Number16) *static_cast<uint16_t*>(line.field) = static_cast<uint16_t>(value);
+  if (line.kind == DoorLineKind::Number8) *static_cast<uint8_t*>(line.field) = static_cast<uint8_t>(value);
   if (!parsed) ReportDoorFieldProblem(line.label);
 }
 
-void StoreLine(const DoorLine& line, const Text& text) {
+void StoreLine(const DoorFileLine& line, const Text& text) {
   switch (line.kind) {
-    case LineKind::Flag:
+    case DoorLineKind::Flag:
       *static_cast<bool*>(line.field) = !text.Empty() && AsciiUpperCase(text[0]) == 'T';
       break;
-    case LineKind::Text30:
+    case DoorLineKind::Text30:
       *static_cast<CountedString<30>*>(line.field) = text;
       break;
-    case LineKind::Text80:
+    case DoorLineKind::Text80:
       *static_cast<CountedString<80>*>(line.field) = text;
       break;
-    case LineKind::Text12:
+    case DoorLineKind::Text12:
       *static_cast<CountedString<12>*>(line.field) = text;
       break;
     default:
@@ -159,27 +125,19 @@ Text ChooseDoorFile() {
 }
 
 void ReadDoorInfo() {
-  if (LocalModeRequested()) WriteLocalDoorFile();
+  if (LocalModeRequested()) WriteLocalDoorFile(DoorFileName);
   DoorFileName = ChooseDoorFile();
   AssignShared(DoorFile, DoorFileName);
   OpenTextForReading(DoorFile);
   if (uint16_t result = TakeIoResult()) StopForMissingDoorFile(result);
-  for (uint8_t number = 1; number <= sizeof DoorLines / sizeof DoorLines[0]; ++number) {
+  for (uint8_t number = 1; number <= DoorFileLineCount; ++number) {
     if (number == DlsPerDayLine && TextAtEnd(DoorFile)) {
       DoorInfo.DlsPerDay = 1;
       continue;
     }
-    StoreLine(DoorLines[number - 1], ReadTextLine(DoorFile));
+    StoreLine(DoorFileLines[number - 1], ReadTextLine(DoorFile));
     if (number == ComPortLine && DoorInfo.BaudRate == 0) DoorInfo.ComPort = 0;
   }
   CloseText(DoorFile);
   if (SwitchPresent("/DEBUG")) WriteLocalLine(AsciiUpperCase(DoorFileName) + " processed!");
-}
-
-void ReportDoorFieldProblem(const Text& label) {
-  for (uint8_t i = 0; i < 3; ++i) ErrorBeep();
-  WriteLocalLine("A problem occurred interpeting the KVDOORS.DAT file");
-  WriteLocalLine("This may be due to someone creating a \"non standard\" file!");
-  WriteLocalLine(label);
-  WaitMilliseconds(500);
 }

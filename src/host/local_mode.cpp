@@ -1,51 +1,34 @@
 // Local mode: a door-information file for a sysop at the console.
 #include "host/local_mode.h"
 
-#include "host/door_info.h"
+#include "host/door_file_lines.h"
 #include "host/switches.h"
 #include "host/system_files.h"
 #include "logs/io_errors.h"
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
+#include "terminal/local_output.h"
 #include "terminal/time_of_day.h"
-#include "terminal/output.h"
 
 namespace {
 
 SharedText LocalDoorFile;
 
-// The lines of the local door file; the empty ones are filled in by
-// LocalDoorLine. The phone number and the town are made up.
-const char* const FixedLines[] = {
-    "",      "Sysop", "Sysop", "Sysop", "0", "0", "255", "999", "",    "",
-    "999",   "0",     "0",     "255",   "",  "0", "",    "",    "",    "19200",
-    "FALSE", "1",     "1",     "1",     "2", "3", "4",   "5",   "6",   "7",
-    "(555) 014-2368", "Fernhollow Bridge",
-};
-
-const char* Flag(const char* name) { return SwitchPresent(name) ? "TRUE" : "FALSE"; }
-
-Text LocalDoorLine(uint8_t number) {
-  switch (number) {
-    case 1: {
-      Text position = SwitchValue("/POS");
-      return position.Empty() ? Text("0") : position;
+Text LocalDoorLine(const DoorFileLine& line) {
+  switch (line.localSource) {
+    case LocalLineSource::SwitchNumber: {
+      Text value = SwitchValue(line.localText);
+      return value.Empty() ? Text("0") : value;
     }
-    case 9:
+    case LocalLineSource::SwitchFlag:
+      return SwitchPresent(line.localText) ? "TRUE" : "FALSE";
+    case LocalLineSource::SystemPath:
       return FindSystemPath();
-    case 10:
-      return Flag("/ANSI");
-    case 15:
+    case LocalLineSource::SecondsOfDay:
       return IntToDecimal(SecondsOfDay());
-    case 17:
-      return Flag("/SYSOP");
-    case 18:
-      return Flag("/FRONTEND");
-    case 19:
-      return Flag("/DTELOCK");
     default:
-      return FixedLines[number - 1];
+      return line.localText;
   }
 }
 
@@ -53,12 +36,11 @@ Text LocalDoorLine(uint8_t number) {
 
 bool LocalModeRequested() { return EnvironmentValue("QJ") == "ZAP" && SwitchPresent("/L"); }
 
-void WriteLocalDoorFile() {
+void WriteLocalDoorFile(const Text& fileName) {
   WriteLocalLine("<<<<<     Running this program locally     >>>>>");
-  AssignShared(LocalDoorFile, DoorFileName);
+  AssignShared(LocalDoorFile, fileName);
   CreateText(LocalDoorFile);
-  IoCheckOrHalt("Unable to create the file " + DoorFileName);
-  for (uint8_t number = 1; number <= sizeof FixedLines / sizeof FixedLines[0]; ++number)
-    WriteTextLine(LocalDoorFile, LocalDoorLine(number));
+  IoCheckOrHalt("Unable to create the file " + fileName);
+  for (const DoorFileLine& line : DoorFileLines) WriteTextLine(LocalDoorFile, LocalDoorLine(line));
   CloseText(LocalDoorFile);
 }

@@ -2,5 +2,8 @@
 // at the console (QJ=ZAP and "/L").
 #pragma once
 
+#include "support/counted_string.h"
+
 bool LocalModeRequested();
-void WriteLocalDoorFile();
+// Writes the door file `fileName` of a sysop at the console.
+void WriteLocalDoorFile(const Text& fileName);

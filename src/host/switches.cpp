@@ -10,7 +10,7 @@
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 
 Text CmdLine;
 
@@ -73,18 +73,6 @@ void WarnCommandLineCut() {
   WaitMilliseconds(5000);
 }
 
-}  // namespace
-
-void BuildCommandLine() {
-  CmdLine.length = CommandTail(CmdLine.text);
-  if (!SwitchValue("/cmdline").Empty()) MergeCommandFile();
-  if (SwitchPresent("/DEBUG")) {
-    WriteLocalLine("");
-    WriteLocalLine("Command Line: " + CmdLine);
-    WriteLocalLine("");
-  }
-}
-
 void MergeCommandFile() {
   uint32_t total = CmdLine.Length();
   Text name = SwitchValue("/cmdline");
@@ -105,6 +93,8 @@ void MergeCommandFile() {
   if (total > Text::Capacity) WarnCommandLineCut();
 }
 
+// The position (from 1) of the switch `name` on the command line, 0 when it
+// is not there; with `forValue` only where a value follows.
 uint8_t FindSwitch(const Text& name, bool forValue) {
   if (CmdLine.Empty() || name.Empty()) return 0;
   Text line = CmdLine;
@@ -120,6 +110,18 @@ uint8_t FindSwitch(const Text& name, bool forValue) {
     if (counts) return static_cast<uint8_t>(start + 1);
   }
   return 0;
+}
+
+}  // namespace
+
+void BuildCommandLine() {
+  CmdLine.length = CommandTail(CmdLine.text);
+  if (!SwitchValue("/cmdline").Empty()) MergeCommandFile();
+  if (SwitchPresent("/DEBUG")) {
+    WriteLocalLine("");
+    WriteLocalLine("Command Line: " + CmdLine);
+    WriteLocalLine("");
+  }
 }
 
 bool SwitchPresent(const Text& name) { return FindSwitch(name, false) != 0; }

@@ -9,7 +9,5 @@ extern Text CmdLine;
 
 // Start-up step: the command tail, a "/cmdline" file merged, "/DEBUG" echo.
 void BuildCommandLine();
-void MergeCommandFile();
-uint8_t FindSwitch(const Text& name, bool forValue);
 bool SwitchPresent(const Text& name);
 Text SwitchValue(const Text& name);

@@ -9,12 +9,13 @@
 
 CountedString<72> SystemPath;
 bool SystemFilesLoaded = false;
-uint8_t NodeRecord[NodeRecordSize];
 uint8_t SystemRecord[NodeRecordSize];
 CountedString<28> DataPath;
 CountedString<150> MessagePath;
 
 namespace {
+
+uint8_t NodeRecord[NodeRecordSize];
 
 constexpr uint8_t DataPathOffset = 18;
 constexpr uint8_t MessagePathOffset = 105;
@@ -84,7 +85,7 @@ Text FindSystemPath() {
   if (result.Empty()) result = AsciiUpperCase(EnvironmentValue("KVPATH"));
   if (result.Empty()) result = HostProgramDirectory();
   if (result.Length() > 3 && result.Last() != '\\') result.Append('\\');
-  return TrimChar('B', ' ', result);
+  return TrimChar(TrimMode::Both, ' ', result);
 }
 
 // A record that cannot be read whole leaves SystemFilesLoaded false.

@@ -8,7 +8,6 @@ constexpr uint16_t NodeRecordSize = 256;
 
 extern CountedString<72> SystemPath;
 extern bool SystemFilesLoaded;
-extern uint8_t NodeRecord[NodeRecordSize];
 extern uint8_t SystemRecord[NodeRecordSize];
 // From the node record: the data directory (ends in a backslash once
 // loaded) and the message base directory (used as stored).

@@ -1,13 +1,12 @@
 #include "logs/alert_log.h"
 
-#include "host/door_info.h"
 #include "host/system_files.h"
 #include "logs/log_append.h"
+#include "support/door_record.h"
 #include "support/format.h"
 
-bool FirstAlert = true;
-
 namespace {
+bool FirstAlert = true;
 SharedText AlertFile;
 
 Text HeaderLine() {

@@ -3,6 +3,4 @@
 #pragma once
 #include "support/counted_string.h"
 
-extern bool FirstAlert;
-
 void WriteAlert(const Text& text);

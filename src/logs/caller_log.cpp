@@ -6,11 +6,10 @@
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
 #include "support/sounds.h"
-#include "terminal/output.h"
-
-CountedString<128> LogFileName;
+#include "terminal/local_output.h"
 
 namespace {
+CountedString<128> LogFileName;
 SharedText CallerLogFile;
 
 void WarnAboutCallerSwitch() {

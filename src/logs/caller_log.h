@@ -2,8 +2,6 @@
 #pragma once
 #include "support/counted_string.h"
 
-extern CountedString<128> LogFileName;
-
 // Start-up step: insists on "/LOG=" or "/NOLOG", warns about "/CALLER".
 void CheckLogSwitches();
 void WriteCallerLog(const Text& text);

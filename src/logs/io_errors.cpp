@@ -5,7 +5,7 @@
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 
 bool IoErrorPending = false;
 

@@ -1,10 +1,10 @@
 #include "logs/unexpected_error.h"
 
-#include "host/door_info.h"
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
 #include "logs/io_errors.h"
 #include "share/shared_access.h"
+#include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"

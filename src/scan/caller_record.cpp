@@ -1,10 +1,10 @@
 #include "scan/caller_record.h"
 
-#include "host/door_info.h"
 #include "host/system_files.h"
 #include "logs/unexpected_error.h"
 #include "scan/conference_table.h"
 #include "share/shared_access.h"
+#include "support/door_record.h"
 
 uint8_t CallerRecord[CallerRecordSize];
 int32_t QueuedCount = 0;

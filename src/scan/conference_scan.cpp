@@ -1,12 +1,12 @@
 #include "scan/conference_scan.h"
 
-#include "host/door_info.h"
 #include "logs/unexpected_error.h"
 #include "platform/far_memory.h"
 #include "scan/caller_record.h"
 #include "scan/message_files.h"
 #include "scan/run_state.h"
 #include "share/shared_access.h"
+#include "support/door_record.h"
 #include "support/format.h"
 #include "support/memory_blocks.h"
 #include "support/screen_writes.h"
@@ -50,7 +50,7 @@ void WriteProgress(uint8_t conference) {
   CommPort port = CallerPort();
   if (FirstScan) {
     FirstScan = false;
-    WriteBoth(port, ScanSelection == 'Q' ? "\r\nSearching Queued Conference #"
+    WriteBoth(port, ScanSelection == ScanChoice::Queued ? "\r\nSearching Queued Conference #"
                                          : "\r\nSearching Conference #");
     if (port != 0) RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
     ProgressColumn = CursorColumn();
@@ -76,6 +76,26 @@ void AddNew(int32_t count) {
 
 // The entries after the first new one count as new by their places; the
 // deleted ones among them are taken off again.
+// The mail to the caller at index position p (from 1): new, old or skipped.
+void TallyMailToCaller(int32_t position, uint8_t conference) {
+  OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
+                  "Unable to open message pointer");
+  SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
+  SharedReadRetry(PointerFile, PointerRecord);
+  ReportUnexpectedError("Unable to read message ptr file");
+  CloseRecordFile(PointerFile);
+  if (PointerRecord[SkipFlagOffset] != 0) return;
+  if (PointerRecord[OldFlagOffset] != 0) {
+    ConferenceMarks.OldMailMark[conference] = 1;
+    ConferenceMarks.AnyOldToYou = true;
+    ++ScanTotals.OldToYou;
+  } else {
+    ConferenceMarks.NewMailMark[conference] = 1;
+    ConferenceMarks.AnyNewToYou = true;
+    ++ScanTotals.NewToYou;
+  }
+}
+
 void CountEntry(const uint8_t* entry, int32_t position) {
   int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
   bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;
@@ -150,23 +170,4 @@ void CountConference(uint8_t conference) {
                   "Unable to open message indx for total");
   ScanTotals.TotalMessages += static_cast<int32_t>(RecordCount(IndexFile));
   CloseRecordFile(IndexFile);
-}
-
-void TallyMailToCaller(int32_t position, uint8_t conference) {
-  OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
-                  "Unable to open message pointer");
-  SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
-  SharedReadRetry(PointerFile, PointerRecord);
-  ReportUnexpectedError("Unable to read message ptr file");
-  CloseRecordFile(PointerFile);
-  if (PointerRecord[SkipFlagOffset] != 0) return;
-  if (PointerRecord[OldFlagOffset] != 0) {
-    ConferenceMarks.OldMailMark[conference] = 1;
-    ConferenceMarks.AnyOldToYou = true;
-    ++ScanTotals.OldToYou;
-  } else {
-    ConferenceMarks.NewMailMark[conference] = 1;
-    ConferenceMarks.AnyNewToYou = true;
-    ++ScanTotals.NewToYou;
-  }
 }

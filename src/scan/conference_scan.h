@@ -10,5 +10,3 @@ void RestartProgressLabel();
 void ScanConference(uint8_t conference);
 // Adds the conference's index entries to TotalMessages; no output.
 void CountConference(uint8_t conference);
-// The mail to the caller at index position p (from 1): new, old or skipped.
-void TallyMailToCaller(int32_t position, uint8_t conference);

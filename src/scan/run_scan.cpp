@@ -1,6 +1,5 @@
 #include "scan/run_scan.h"
 
-#include "host/door_info.h"
 #include "host/switches.h"
 #include "host/system_files.h"
 #include "scan/caller_record.h"
@@ -10,11 +9,13 @@
 #include "scan/run_state.h"
 #include "scan/scan_report.h"
 #include "serial/port_open.h"
+#include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/screen_writes.h"
 #include "support/sounds.h"
 #include "terminal/key_input.h"
+#include "terminal/local_output.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
@@ -51,15 +52,15 @@ void AskSelection() {
   WriteBoth(port, "   <Q>  Scan " + IntToDecimal(QueuedCount) + " Queued Conferences" + "\r\n");
   WriteBoth(port, "   <S>  Skip Message Scan and continue...\r\n\r\n");
   WriteBoth(port, "MESSAGE SCAN SELECTION [A Q S] ");
-  ScanSelection = AskKey(port, "AQS", ' ');
-  WriteBoth(port, Text() + ScanSelection + "\r\n\r\n");
-  if (ScanSelection == 'S') EndRun();
+  ScanSelection = static_cast<ScanChoice>(AskKey(port, "AQS", ' '));
+  WriteBoth(port, Text() + static_cast<char>(ScanSelection) + "\r\n\r\n");
+  if (ScanSelection == ScanChoice::Skip) EndRun();
 }
 
 void ScanConferences() {
   for (uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
     if (!HasAccess(conference)) continue;
-    if (ScanSelection == 'A' || IsQueued(CallerRecord, conference))
+    if (ScanSelection == ScanChoice::All || IsQueued(CallerRecord, conference))
       ScanConference(static_cast<uint8_t>(conference));
     else
       CountConference(static_cast<uint8_t>(conference));
@@ -75,6 +76,7 @@ void ClearProgressLine() {
 void RunScan() {
   SaveScreen(1);
   ClearRunState();
+  RestartProgressLabel();
   LoadSystemFiles(DoorInfo.SystemDir);
   if (!SystemFilesLoaded) {
     AlertSiren();

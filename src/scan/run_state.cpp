@@ -1,17 +1,14 @@
 #include "scan/run_state.h"
 
-#include "scan/conference_scan.h"
-
 ScanTotalsRecord ScanTotals;
 ConferenceMarksRecord ConferenceMarks;
-char ScanSelection = 'A';
+ScanChoice ScanSelection = ScanChoice::All;
 bool ForceScan = false;
 uint32_t CallerKey = 0;
 
 void ClearRunState() {
   ScanTotals = ScanTotalsRecord{};
   ConferenceMarks = ConferenceMarksRecord{};
-  ScanSelection = 'A';
+  ScanSelection = ScanChoice::All;
   ForceScan = false;
-  RestartProgressLabel();
 }

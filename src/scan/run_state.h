@@ -24,12 +24,12 @@ struct ConferenceMarksRecord {
 
 extern ScanTotalsRecord ScanTotals;
 extern ConferenceMarksRecord ConferenceMarks;
-// 'A' all conferences, 'Q' queued conferences, 'S' skip.
-extern char ScanSelection;
+// The caller's choice at the scan menu: the letter typed.
+enum class ScanChoice : char { All = 'A', Queued = 'Q', Skip = 'S' };
+extern ScanChoice ScanSelection;
 extern bool ForceScan;
 // The caller's name key, made once per run.
 extern uint32_t CallerKey;
 
-// Every counter to 0, no marks, selection 'A'; the next scan writes the
-// progress label.
+// Every counter to 0, no marks, selection 'A'.
 void ClearRunState();

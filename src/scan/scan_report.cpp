@@ -1,8 +1,8 @@
 #include "scan/scan_report.h"
 
-#include "host/door_info.h"
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
+#include "support/door_record.h"
 #include "support/format.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
@@ -59,7 +59,7 @@ void WriteStatistics() {
   WriteBoth(port, " MESSAGE BASE STATISTICS\r\n\r\n");
   WriteStatisticsLine("     Total Messages Available: ", ScanTotals.TotalMessages);
   WriteStatisticsLine("           Total New Messages: ", ScanTotals.TotalNew);
-  if (ScanSelection == 'A') WriteStatisticsLine("          New Messages Queued: ", ScanTotals.NewQueued);
+  if (ScanSelection == ScanChoice::All) WriteStatisticsLine("          New Messages Queued: ", ScanTotals.NewQueued);
   WriteBoth(port, "\r\n");
   WriteBoth(port, " YOUR MESSAGE STATISTICS\r\n\r\n");
   WriteStatisticsLine("          New Messages To You: ", ScanTotals.NewToYou);

@@ -1,7 +1,7 @@
 // Files of fixed-size records on DOS handles.
 #include "share/record_file.h"
 
-#include "share/shared_access.h"
+#include "share/open_mode.h"
 #include "support/exit_chain.h"
 
 namespace {

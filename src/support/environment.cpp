@@ -30,8 +30,8 @@ Text EnvironmentValue(const Text& name) {
   Text entry;
   for (uint16_t index = 0; ReadEnvironmentEntry(index, entry); ++index) {
     uint8_t equals = EqualsPosition(entry);
-    if (equals < entry.Length() && AsciiUpperCase(TrimChar('B', ' ', entry.Slice(0, equals))) == wanted)
-      value = TrimChar('B', ' ', entry.Slice(static_cast<uint8_t>(equals + 1), 255));
+    if (equals < entry.Length() && AsciiUpperCase(TrimChar(TrimMode::Both, ' ', entry.Slice(0, equals))) == wanted)
+      value = TrimChar(TrimMode::Both, ' ', entry.Slice(static_cast<uint8_t>(equals + 1), 255));
   }
   return value;
 }

@@ -75,9 +75,9 @@ Text AsciiUpperCase(const Text& text) {
   return result;
 }
 
-Text TrimChar(char mode, char character, const Text& text) {
-  mode = AsciiUpperCase(mode);
-  if (mode == 'A') {
+Text TrimChar(TrimMode mode, char character, const Text& text) {
+  mode = static_cast<TrimMode>(AsciiUpperCase(static_cast<char>(mode)));
+  if (mode == TrimMode::All) {
     Text result;
     for (uint8_t i = 0; i < text.Length(); ++i)
       if (text[i] != character) result.Append(text[i]);
@@ -85,9 +85,9 @@ Text TrimChar(char mode, char character, const Text& text) {
   }
   uint8_t first = 0;
   uint8_t end = text.Length();
-  if (mode == 'L' || mode == 'B')
+  if (mode == TrimMode::Leading || mode == TrimMode::Both)
     while (first < end && text[first] == character) ++first;
-  if (mode == 'R' || mode == 'B')
+  if (mode == TrimMode::Trailing || mode == TrimMode::Both)
     while (end > first && text[end - 1] == character) --end;
   return text.Slice(first, static_cast<uint8_t>(end - first));
 }

@@ -10,8 +10,10 @@ Text RightAlignInField(const Text& text, uint8_t width, char fill);
 Text CentreInField(const Text& text, uint8_t width, char fill);
 Text AsciiUpperCase(const Text& text);
 char AsciiUpperCase(char c);
-// mode: 'L' leading, 'R' trailing, 'B' both, 'A' every occurrence (any case).
-Text TrimChar(char mode, char character, const Text& text);
+// The mode letter of TrimChar, matched without regard to case; any other
+// letter leaves the text as it is.
+enum class TrimMode : char { Leading = 'L', Trailing = 'R', Both = 'B', All = 'A' };
+Text TrimChar(TrimMode mode, char character, const Text& text);
 Text WithThousandsCommas(int32_t value);
 CountedString<8> DateStamp();  // MM-DD-YY
 CountedString<8> TimeStamp();  // HH:MM:SS

@@ -1,6 +1,7 @@
 #include "support/screen_writes.h"
 
 #include "platform/bios_video.h"
+#include "platform/cga_retrace.h"
 #include "platform/interrupts.h"
 
 uint16_t VideoSegment = 0xB800;
@@ -10,34 +11,31 @@ bool SnowCheck = false;
 
 namespace {
 
-constexpr uint16_t CgaStatusPort = 0x3DA;
-constexpr uint8_t DisplayInactive = 0x01;
-constexpr uint8_t VerticalRetrace = 0x08;
-
 uint16_t CellAddress(uint8_t column, uint8_t row) {
   return static_cast<uint16_t>(ActiveScreenOffset + (row - 1) * 160 + (column - 1) * 2);
 }
 
-// A CGA shows snow when its memory is written during display: the cell
-// waits for a fresh horizontal retrace, or goes at once in a vertical one.
 void WriteCellInRetrace(uint16_t offset, uint8_t character, uint8_t attribute) {
-  DisableInterrupts();
-  uint8_t status = PortIn(CgaStatusPort);
-  while (!(status & VerticalRetrace) && (status & DisplayInactive)) status = PortIn(CgaStatusPort);
-  if (!(status & VerticalRetrace))
-    while (!(PortIn(CgaStatusPort) & DisplayInactive)) {
-    }
+  DisableInterruptsInRetrace();
   VideoWriteCell(ActiveScreenSegment, offset, character, attribute);
   EnableInterrupts();
 }
 
-}  // namespace
+constexpr uint8_t DoubleLineStyles[] = {2, 4, 7, 9};
+
+bool DrawsDoubleLine(LineStyle style) {
+  for (uint8_t doubled : DoubleLineStyles)
+    if (static_cast<uint8_t>(style) == doubled) return true;
+  return false;
+}
 
 bool HasEgaOrVga() {
   if (BiosVideoStateQuery() == 0x1C) return true;
   if (BiosVideoAlternateSelect() == 0x12) return true;
   return BiosVideoEgaInformation() != 0xFFFF;
 }
+
+}  // namespace
 
 void DetectVideo() {
   if (BiosVideoMode() == 7) {
@@ -79,9 +77,8 @@ void WriteAtPosition(uint8_t column, uint8_t row, uint8_t foreground, uint8_t ba
 }
 
 void DrawHorizontalLine(uint8_t firstColumn, uint8_t secondColumn, uint8_t row, uint8_t foreground,
-                        uint8_t background, uint8_t style) {
-  bool isDouble = style == 2 || style == 4 || style == 7 || style == 9;
-  char line = static_cast<char>(isDouble ? 205 : 196);
+                        uint8_t background, LineStyle style) {
+  char line = static_cast<char>(DrawsDoubleLine(style) ? 205 : 196);
   uint8_t left = firstColumn < secondColumn ? firstColumn : secondColumn;
   uint8_t right = firstColumn < secondColumn ? secondColumn : firstColumn;
   PutText(left, row, ColourAttribute(foreground, background),

@@ -11,11 +11,13 @@ extern uint16_t ActiveScreenOffset;
 extern bool SnowCheck;
 
 void DetectVideo();
-bool HasEgaOrVga();
 uint8_t ColourAttribute(uint8_t foreground, uint8_t background);
 CountedString<80> RepeatChar(uint8_t count, char character);
 void PutText(uint8_t column, uint8_t row, uint8_t attribute, const Text& text);
 void WriteAtPosition(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background,
                      const Text& text);
+// The style byte of DrawHorizontalLine: styles 2, 4, 7 and 9 draw the
+// double line, every other style the single one.
+enum class LineStyle : uint8_t { Single = 1, Double = 2 };
 void DrawHorizontalLine(uint8_t firstColumn, uint8_t secondColumn, uint8_t row, uint8_t foreground,
-                        uint8_t background, uint8_t style);
+                        uint8_t background, LineStyle style);

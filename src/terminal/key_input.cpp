@@ -2,7 +2,7 @@
 // status rows fresh and enforces the time limit and the inactivity limit.
 #include "terminal/key_input.h"
 
-#include "host/door_info.h"
+#include "support/door_record.h"
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
 #include "serial/service.h"

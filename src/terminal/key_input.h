@@ -11,4 +11,5 @@ extern CountedString<80> StatusTitleText;
 char AskKey(CommPort port, const Text& allowed, char enterKey);
 uint8_t WaitForKey(CommPort port);
 uint16_t MinutesLeft();
-void UpdateStatusLines(CommPort port);
+// UpdateStatusLines, for key input that still reaches it here.
+#include "terminal/status_lines.h"

@@ -1,7 +1,8 @@
 // The program's ordinary local text output: standard output, for messages
 // that only the local screen shows.
+#include "terminal/local_output.h"
+
 #include "platform/console.h"
-#include "terminal/output.h"
 
 void WriteLocal(const Text& text) {
   for (uint8_t i = 0; i < text.Length(); ++i) StandardOutputWrite(text[i]);

@@ -3,6 +3,8 @@
 #pragma once
 #include "support/comm_port.h"
 #include "support/counted_string.h"
+// WriteLocal and WriteLocalLine, for the files that still reach them here.
+#include "terminal/local_output.h"
 
 // Ends the program (exit code 0, an empty local line) when DCD is low.
 void CarrierCheck(CommPort port);
@@ -10,11 +12,6 @@ void WriteBoth(CommPort port, const Text& text);
 // To the port only (the local console in a local run).
 void WriteRemote(CommPort port, const Text& text);
 void FlushInput(CommPort port);
-
-// The program's ordinary local text output (standard output), for messages
-// the caller is not sent. Lines end in CR LF.
-void WriteLocal(const Text& text);
-void WriteLocalLine(const Text& text);
 
 // Start-up step: empties the status texts, opens the console, chains the
 // terminal's exit step.

@@ -2,7 +2,7 @@
 // is full, after the text that filled it.
 #include "terminal/pause.h"
 
-#include "host/door_info.h"
+#include "support/door_record.h"
 #include "support/screen_writes.h"
 #include "terminal/key_input.h"
 #include "terminal/output.h"

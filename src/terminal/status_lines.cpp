@@ -1,5 +1,7 @@
 // The status rows at the top of the local screen during a remote call:
 // the caller with the minutes left, the title, a double line.
+#include "terminal/status_lines.h"
+
 #include "support/format.h"
 #include "support/screen_writes.h"
 #include "terminal/key_input.h"
@@ -8,7 +10,6 @@
 namespace {
 constexpr uint8_t Yellow = 14;
 constexpr uint8_t Blue = 1;
-constexpr uint8_t DoubleLine = 2;
 }  // namespace
 
 void UpdateStatusLines(CommPort port) {
@@ -18,5 +19,5 @@ void UpdateStatusLines(CommPort port) {
   WriteAtPosition(1, 1, Yellow, Blue,
                   CentreInField(StatusCallerText + " has " + IntToDecimal(MinutesLeft()) + " minutes left ", 80, ' '));
   WriteAtPosition(1, 2, Yellow, Blue, CentreInField(StatusTitleText, 80, ' '));
-  DrawHorizontalLine(1, 80, 3, Yellow, Blue, DoubleLine);
+  DrawHorizontalLine(1, 80, 3, Yellow, Blue, LineStyle::Double);
 }

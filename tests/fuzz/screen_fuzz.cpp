@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/hosted/local_screen.h"
 #include "support/screen_writes.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 #include "terminal/screen.h"
 
 namespace {
@@ -37,7 +37,7 @@ void RunOperation(fuzzing::InputBytes& input) {
     case 5: {
       uint8_t first = input.Byte(), second = input.Byte(), row = input.Byte();
       uint8_t foreground = input.Byte(), background = input.Byte();
-      DrawHorizontalLine(first, second, row, foreground, background, input.Byte());
+      DrawHorizontalLine(first, second, row, foreground, background, static_cast<LineStyle>(input.Byte()));
       break;
     }
     case 6: SaveScreen(input.Byte()); break;

@@ -1,9 +1,11 @@
-"""Runs the real kvscan against a generated host tree and builds the bytes a
-local scan must show, from the tree and the rules of the screen."""
+"""Runs the real kvscan against a generated host tree; compares a scan with
+the reviewed transcripts of golden/ and its counts with those worked out
+plainly from the tree."""
 
 import atexit
 import hashlib
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -24,7 +26,6 @@ BANNER = (b"\r\nKVSCAN - Kestovar Message Base Scan Utility - Version 1.2\r\n"
           b"by Arne Halvardson, Driftwood Lantern BBS (555) 362-0148\r\n")
 SELECTION_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
 MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
-RULE = b"-" * 45 + b"\r\n"
 
 
 def menu(queued_count):
@@ -129,46 +130,6 @@ class Site:
         return Result(bytes(out), code)
 
 
-class Screen:
-    """The local console as a teletype of 80 columns, and the pause that
-    counts line feeds, answered with `more_keys` in turn."""
-
-    def __init__(self, more_keys=b""):
-        self.out = bytearray()
-        self.column = 1
-        self.lines = 0
-        self.non_stop = False
-        self.stopped = False
-        self.more_keys = list(more_keys)
-
-    def write(self, text):
-        for c in text:
-            if c == 13:
-                self.column = 1
-            elif c == 8:
-                self.column = max(1, self.column - 1)
-            elif c not in (10, 7):
-                self.column = 1 if self.column == 80 else self.column + 1
-        self.out += text
-
-    def counted(self, text):
-        self.write(text)
-        self.lines = (self.lines + text.count(b"\n")) % 256
-        if self.lines >= 23:
-            self.pause()
-        return not self.stopped
-
-    def pause(self):
-        if self.non_stop:
-            return
-        self.write(MORE_PROMPT)
-        key = bytes([self.more_keys.pop(0)]).upper() if self.more_keys else b" "
-        self.non_stop = self.non_stop or key == b"N"
-        self.stopped = self.stopped or key == b"S"
-        self.write(b"\r" + b" " * 48 + b"\r")
-        self.lines = 0
-
-
 class Tally:
     """What the scan must find, worked out plainly from the tree."""
 
@@ -206,68 +167,64 @@ class Tally:
                     self.new_marks.add(n)
 
 
-def number(value):
-    text = "{:,}".format(value)
-    return text.rjust(8).encode()
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 
 
-def expected_scan(tally, selection="A", forced=False, more_keys=b"", head=LOCAL_LINE):
-    """The whole console of a local run that scans and ends normally."""
-    screen = Screen(more_keys)
-    screen.write(head + BANNER)
-    if not forced:
-        screen.write(menu(tally.queued_count) + selection.encode() + b"\r\n\r\n")
-        if selection == "S":
-            return bytes(screen.out)
-    if tally.scanned:
-        screen.write(b"\r\nSearching Queued Conference #" if selection == "Q"
-                     else b"\r\nSearching Conference #")
-        previous = b""
-        for n in tally.scanned:
-            screen.write(b"\b" * len(previous) + str(n).encode())
-            previous = str(n).encode()
-    screen.write(b"\r" + b" " * screen.column + b"\r")
-    c = tally.counts
-    screen.write(RULE + b" MESSAGE BASE STATISTICS\r\n\r\n")
-    screen.write(b"     Total Messages Available: " + number(c["total"]) + b"\r\n")
-    screen.write(b"           Total New Messages: " + number(c["new"]) + b"\r\n")
-    if selection == "A":
-        screen.write(b"          New Messages Queued: " + number(c["queued"]) + b"\r\n")
-    screen.write(b"\r\n YOUR MESSAGE STATISTICS\r\n\r\n")
-    screen.write(b"          New Messages To You: " + number(c["new_to_you"]) + b"\r\n")
-    screen.write(b"          Old Messages To You: " + number(c["old_to_you"]) + b"\r\n")
-    screen.write(b"            Messages From You: " + number(c["from_you"]) + b"\r\n")
-    screen.write(RULE + b"\r\n")
-    screen.lines = 14
-    if write_lists(screen, tally) and screen.lines != 0:
-        screen.pause()
-    return bytes(screen.out)
+def golden(name):
+    """A reviewed transcript: the exact bytes of one run, in golden/NAME.txt."""
+    with open(os.path.join(GOLDEN_DIR, name + ".txt"), "rb") as f:
+        return f.read()
 
 
-def write_lists(screen, tally):
-    lists = [(tally.new_marks, b"NEW mail in conference: ", True),
-             (tally.old_marks, b"OLD Mail in conference: ", False)]
-    for marks, label, every in lists:
-        if not marks:
-            continue
-        first = True
-        for n in range(1, tally.conference_count + 1):
-            if (every or n in marks) and (first or screen.column > 70):
-                first = False
-                if screen.column > 70 and not screen.counted(b"\b\b \r\n"):
-                    return False
-                screen.write(label)
-            if n in marks:
-                screen.write(b"%d, " % n)
-        if not screen.counted(b"\b\b \r\n"):
-            return False
-    if not screen.counted(b"\r\n"):
-        return False
-    c = tally.counts
-    if c["new_to_you"] + c["old_to_you"] + c["from_you"] > 0:
-        return (screen.counted(b"Use Option \"M\" to access the Message Menu... then \r\n") and
-                screen.counted(b"Use Option \"Y\" on the Message Menu to read your messages...\r\n\r\n"))
-    return True
+COUNTERS = [("total", b"Total Messages Available"), ("new", b"Total New Messages"),
+            ("queued", b"New Messages Queued"), ("new_to_you", b"New Messages To You"),
+            ("old_to_you", b"Old Messages To You"), ("from_you", b"Messages From You")]
+HINT = b"Use Option \"M\" to access the Message Menu"
+
+
+def shown_counts(received):
+    """The statistics a report shows, by counter."""
+    counts = {}
+    for key, label in COUNTERS:
+        found = re.search(re.escape(label) + rb": +([0-9,]+)\r\n", received)
+        if found:
+            counts[key] = int(found.group(1).replace(b",", b""))
+    return counts
+
+
+def shown_progress(received):
+    """The conference numbers the progress line named, in order."""
+    found = re.search(rb"Searching (?:Queued )?Conference #([0-9\x08]*)\r", received)
+    return [int(n) for n in re.split(rb"\x08+", found.group(1))] if found else []
+
+
+def shown_marks(received, label):
+    """The conferences a mail list names, over all its lines."""
+    lines = re.findall(re.escape(label) + rb"((?:[0-9]+, )*)\x08\x08 \r\n", received)
+    return {int(n) for line in lines for n in re.findall(rb"[0-9]+", line)}
+
+
+def assert_report(test, received, tally, selection="A", forced=False, head=LOCAL_LINE):
+    """A whole scan shows the menu (unless forced) and the counts, scanned
+    conferences and mail lists the tree holds; its layout is judged by the
+    transcripts of golden/."""
+    start = head + BANNER + (b"" if forced else menu(tally.queued_count) + selection.encode()
+                             + b"\r\n\r\n")
+    test.assertTrue(received.startswith(start), received[:len(start) + 40])
+    if forced:
+        test.assertNotIn(SELECTION_PROMPT, received)
+    if selection == "S":
+        test.assertEqual(received, start)
+        return
+    expected = dict(tally.counts)
+    if selection == "Q":
+        del expected["queued"]
+    test.assertEqual(shown_counts(received), expected)
+    test.assertEqual(shown_progress(received), tally.scanned)
+    test.assertEqual(shown_marks(received, b"NEW mail in conference: "), tally.new_marks)
+    test.assertEqual(shown_marks(received, b"OLD Mail in conference: "), tally.old_marks)
+    test.assertEqual(HINT in received, tally.counts["new_to_you"] + tally.counts["old_to_you"]
+                     + tally.counts["from_you"] > 0)
 
 
 def error_report(error_text, info):

@@ -4,7 +4,7 @@ a door-information file, against the counts worked out from the tree."""
 import os
 import unittest
 
-from kvscenario import SELECTION_PROMPT, Site, Tally, expected_scan, write_door_file
+from kvscenario import SELECTION_PROMPT, Site, Tally, assert_report, write_door_file
 
 import make_host
 
@@ -22,8 +22,7 @@ class GeneratedHosts(unittest.TestCase):
                     (SELECTION_PROMPT, selection.encode())] + [(b"More: ", b" ")] * 3)
                 tally = Tally(host, user, name, level, selection)
                 self.assertTrue(tally.scanned)
-                self.assertEqual(result.out.decode("latin-1"),
-                                 expected_scan(tally, selection, head=b"").decode("latin-1"))
+                assert_report(self, result.out, tally, selection, head=b"")
                 self.assertEqual(result.code, 0)
                 self.assertEqual(site.tree_hashes(), before)
 

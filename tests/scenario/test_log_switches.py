@@ -6,7 +6,7 @@ import time
 import unittest
 
 from kvscenario import (SELECTION_PROMPT, Caller, Conference, Host, Message, Site, Tally,
-                        expected_scan)
+                        assert_report)
 
 FAST = "+0 x50"
 MISSING_LOG = (b"\r\n/LOG= keyword is missing (or has embedded spaces) !\r\n\r\n"
@@ -43,8 +43,9 @@ class LogSwitches(unittest.TestCase):
                 site = Site(host)
                 result = site.run("/L /P=C:\\KV\\ /NOLOG " + switch, faketime=FAST,
                                   dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
-                expected = CALLER_WARNING + expected_scan(Tally(host, 0, "Sysop", 999, "A"))
-                self.assertEqual(result.out.decode("latin-1"), expected.decode("latin-1"))
+                self.assertTrue(result.out.startswith(CALLER_WARNING), result.out[:300])
+                assert_report(self, result.out[len(CALLER_WARNING):],
+                              Tally(host, 0, "Sysop", 999, "A"))
                 self.assertEqual(result.code, 0)
 
 

@@ -4,7 +4,7 @@ prompt, answered with space, N and S."""
 import unittest
 
 from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
-                        Tally, expected_scan)
+                        Tally, assert_report, golden)
 
 SYSOP = "Sysop"
 
@@ -22,12 +22,13 @@ def crowded_host():
 
 
 class MorePrompt(unittest.TestCase):
-    def scan(self, more_keys):
+    def scan(self, more_keys, transcript):
+        """The run answers the prompts with `more_keys`, then with spaces, and
+        shows the reviewed transcript."""
         host = crowded_host()
         site = Site(host)
         before = site.tree_hashes()
-        tally = Tally(host, 0, SYSOP, 999, "A")
-        expected = expected_scan(tally, more_keys=more_keys)
+        expected = golden(transcript)
         prompts = expected.count(MORE_PROMPT)
         keys = (more_keys + b" " * prompts)[:prompts]
         dialogue = [(SELECTION_PROMPT, b"A")] + [(MORE_PROMPT, bytes([k])) for k in keys]
@@ -38,16 +39,18 @@ class MorePrompt(unittest.TestCase):
         return result, prompts
 
     def test_space_continues_page_after_page(self):
-        result, prompts = self.scan(b"  ")
+        result, prompts = self.scan(b"  ", "crowded_continue")
         self.assertGreaterEqual(prompts, 3)
         self.assertIn(b"NEW mail in conference: \b\b \r\n", result.out)
+        assert_report(self, result.out, Tally(crowded_host(), 0, SYSOP, 999, "A"))
 
     def test_n_stops_pausing_for_the_rest_of_the_run(self):
-        _, prompts = self.scan(b"n")
+        result, prompts = self.scan(b"n", "crowded_nonstop")
         self.assertEqual(prompts, 1)
+        assert_report(self, result.out, Tally(crowded_host(), 0, SYSOP, 999, "A"))
 
     def test_s_stops_the_listing_and_skips_the_final_pause(self):
-        result, prompts = self.scan(b"S")
+        result, prompts = self.scan(b"S", "crowded_stop")
         self.assertEqual(prompts, 1)
         self.assertNotIn(b"OLD Mail", result.out)
         self.assertTrue(result.out.endswith(MORE_PROMPT + b"\r" + b" " * 48 + b"\r"))

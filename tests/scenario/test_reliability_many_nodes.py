@@ -15,16 +15,13 @@ import time
 import unittest
 
 from kvremote import Holder, Node, RemoteCaller, remote_door_file
-from kvscenario import (DELETED, MORE_PROMPT, SELECTION_PROMPT, Caller, Host, Message, Site,
-                        Tally, error_report, name_key)
+from kvscenario import (COUNTERS, DELETED, MORE_PROMPT, SELECTION_PROMPT, Caller, Host, Message,
+                        Site, Tally, error_report, name_key, shown_counts)
 from make_host import Conference, index_entry, pointer_record, random_conference
 
 NODES = 16
 NAMES = ["Node Caller %02d" % n for n in range(1, NODES + 1)]
 ARGS = "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG"
-COUNTERS = [("total", b"Total Messages Available"), ("new", b"Total New Messages"),
-            ("queued", b"New Messages Queued"), ("new_to_you", b"New Messages To You"),
-            ("old_to_you", b"Old Messages To You"), ("from_you", b"Messages From You")]
 LOCK_ERROR = error_report(b"5: Access denied", b"Unable to open user file")
 
 
@@ -75,15 +72,6 @@ class Appender(threading.Thread):
         low = sum(1 for t in self.complete if t < started)
         high = sum(1 for t in self.begun if t < ended)
         return low, high
-
-
-def shown_counts(received):
-    counts = {}
-    for key, label in COUNTERS:
-        found = re.search(re.escape(label) + rb": +([0-9,]+)\r\n", received)
-        if found:
-            counts[key] = int(found.group(1).replace(b",", b""))
-    return counts
 
 
 class ManyNodes(unittest.TestCase):

@@ -11,7 +11,8 @@ import tempfile
 import time
 import unittest
 
-from kvscenario import MORE_PROMPT, SELECTION_PROMPT, Caller as HostCaller, Conference, Host, Message, Site, Tally, expected_scan
+from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller as HostCaller, Conference, Host,
+                        Message, Site, Tally, assert_report, golden)
 from remote_caller import (HANG_UP, START_OF_DAY, TEN_O_CLOCK, XOFF, XON, Caller, Door, door_file,
                            free_port, telnet_data)
 
@@ -28,8 +29,12 @@ def mail_host(conferences=40):
                  for _ in range(conferences)], [HostCaller(SYSOP)])
 
 
-def expected_remote(host, more_keys=b""):
-    return expected_scan(Tally(host, 0, SYSOP, 100, "A"), more_keys=more_keys, head=b"")
+def expected_remote(test, host, name):
+    """The reviewed transcript of the caller's scan, checked against the
+    counts of the tree."""
+    expected = golden(name)
+    assert_report(test, expected, Tally(host, 0, SYSOP, 100, "A"), head=b"")
+    return expected
 
 
 def scan_dialogue(expected, enter=b" "):
@@ -45,7 +50,7 @@ class WholeScan(unittest.TestCase):
         port = free_port()
         door = Door(site, "listen:127.0.0.1:%d%s" % (port, option))
         caller = Caller.dial(port)
-        expected = expected_remote(host)
+        expected = expected_remote(self, host, "remote_255")
         self.assertGreaterEqual(expected.count(MORE_PROMPT), 2)
         caller.answer(scan_dialogue(expected, enter))
         received = caller.read_to_end()
@@ -83,7 +88,7 @@ class WholeScan(unittest.TestCase):
         caller = Caller(os.open(caller_end, os.O_RDWR | os.O_NOCTTY))
         self.addCleanup(caller.close)
         door = Door(site, "tty:" + door_end)
-        expected = expected_remote(host)
+        expected = expected_remote(self, host, "remote_3")
         caller.answer(scan_dialogue(expected))
         self.assertEqual(door.finish(), 0)
         caller.read_for(0.3)
@@ -101,7 +106,7 @@ class CallerControl(unittest.TestCase):
     def test_xoff_holds_the_output_and_xon_releases_it(self):
         host = mail_host(255)
         _, door, caller = self.start(host)
-        expected = expected_remote(host, more_keys=b"N")
+        expected = expected_remote(self, host, "remote_255_nonstop")
         caller.answer([(SELECTION_PROMPT, b"A")])
         caller.read_until(b"MESSAGE BASE STATISTICS")
         caller.send(XOFF)
@@ -181,7 +186,7 @@ class LineEnds(unittest.TestCase):
                                 env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 start_new_session=True)
         caller = Caller(door.stdout.fileno(), door.stdin.fileno())
-        expected = expected_remote(host)
+        expected = expected_remote(self, host, "remote_3")
         caller.answer(scan_dialogue(expected))
         self.assertEqual(caller.read_to_end(), expected)
         self.assertEqual(door.wait(30), 0)

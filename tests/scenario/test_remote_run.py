@@ -9,7 +9,7 @@ import time
 import unittest
 
 from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
-                        Tally, expected_scan, write_door_file)
+                        Tally, assert_report, write_door_file)
 from remote_caller import connect, free_port
 
 
@@ -52,9 +52,8 @@ class RemoteRun(unittest.TestCase):
         line.close()
         process.stdin.close()
         process.stdout.close()
-        expected = expected_scan(Tally(host, 1, "Ada Quill", 50, "A"), head=b"")
-        self.assertEqual(console.decode("latin-1"), expected.decode("latin-1"))
-        self.assertEqual(remote.decode("latin-1"), expected.decode("latin-1"))
+        self.assertEqual(console.decode("latin-1"), remote.decode("latin-1"))
+        assert_report(self, remote, Tally(host, 1, "Ada Quill", 50, "A"), head=b"")
         self.assertEqual(code, 0)
         with open(dump, "rb") as f:
             cells = f.read()

@@ -5,7 +5,7 @@ entries, byte for byte."""
 import time
 import unittest
 
-from kvscenario import (Caller, Conference, Host, Message, Site, Tally, expected_scan,
+from kvscenario import (Caller, Conference, Host, Message, Site, Tally, assert_report, golden,
                         SELECTION_PROMPT)
 
 SYSOP = "Sysop"
@@ -48,20 +48,21 @@ class ScanChoices(unittest.TestCase):
         dialogue.append((b"More: ", b"\r"))
         result = site.run(args, dialogue) if args else site.run(dialogue=dialogue)
         tally = Tally(host, 0, SYSOP, 999, selection)
-        self.assertEqual(result.out.decode("latin-1"),
-                         expected_scan(tally, selection, forced).decode("latin-1"))
+        assert_report(self, result.out, tally, selection, forced)
         self.assertEqual(result.code, 0)
         self.assertEqual(site.tree_hashes(), before)
         return tally, result
 
     def test_all_conferences(self):
-        tally, _ = self.scan("A")
+        tally, result = self.scan("A")
+        self.assertEqual(result.out.decode("latin-1"), golden("scan_all").decode("latin-1"))
         self.assertEqual(tally.scanned, [1, 3, 4, 6])
         self.assertEqual(tally.counts, dict(total=15, new=5, queued=2, new_to_you=4,
                                             old_to_you=2, from_you=3))
 
     def test_queued_conferences_only(self):
         tally, result = self.scan("Q")
+        self.assertEqual(result.out.decode("latin-1"), golden("scan_queued").decode("latin-1"))
         self.assertEqual(tally.scanned, [1, 4])
         self.assertIn(b"Scan 2 Queued Conferences", result.out)
         self.assertNotIn(b"New Messages Queued", result.out)

@@ -3,7 +3,7 @@ names, and a count too wide for its column."""
 
 import unittest
 
-from kvscenario import (Caller, Conference, Host, Message, Site, Tally, expected_scan,
+from kvscenario import (Caller, Conference, Host, Message, Site, Tally, assert_report,
                         SELECTION_PROMPT)
 
 SYSOP = "Sysop"
@@ -15,8 +15,7 @@ class ScanSizes(unittest.TestCase):
         before = site.tree_hashes()
         result = site.run(dialogue=[(SELECTION_PROMPT, selection.encode()), (b"More: ", b" ")])
         tally = Tally(host, 0, SYSOP, 999, selection)
-        self.assertEqual(result.out.decode("latin-1"),
-                         expected_scan(tally, selection).decode("latin-1"))
+        assert_report(self, result.out, tally, selection)
         self.assertEqual(result.code, 0)
         self.assertEqual(site.tree_hashes(), before)
         return tally, result
@@ -62,8 +61,7 @@ class ScanSizes(unittest.TestCase):
         with open(site.path("MSGS", "KVMSG01.IDX"), "ab") as index:
             index.write(b"\xff" * 15)
         result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
-        self.assertEqual(result.out.decode("latin-1"),
-                         expected_scan(Tally(host, 0, SYSOP, 999, "A")).decode("latin-1"))
+        assert_report(self, result.out, Tally(host, 0, SYSOP, 999, "A"))
 
     def test_a_part_record_at_the_end_of_the_conference_file_is_not_a_conference(self):
         host = Host([Conference(0, False, [Message(1, to=SYSOP)], last_read=[0]),
@@ -73,8 +71,7 @@ class ScanSizes(unittest.TestCase):
         with open(site.path("KVMCONF.DAT"), "ab") as table:
             table.write(b"\x01" * 50)
         result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
-        self.assertEqual(result.out.decode("latin-1"),
-                         expected_scan(Tally(host, 0, SYSOP, 999, "A")).decode("latin-1"))
+        assert_report(self, result.out, Tally(host, 0, SYSOP, 999, "A"))
         self.assertEqual(result.code, 0)
 
     def test_more_than_255_conference_records_are_ignored(self):
@@ -86,7 +83,7 @@ class ScanSizes(unittest.TestCase):
             table.write(bytes(128 * 3))
         result = site.run(dialogue=[(SELECTION_PROMPT, b"A"), (b"More: ", b" ")])
         tally = Tally(host, 0, SYSOP, 999, "A")
-        self.assertEqual(result.out.decode("latin-1"), expected_scan(tally).decode("latin-1"))
+        assert_report(self, result.out, tally)
 
 
 if __name__ == "__main__":

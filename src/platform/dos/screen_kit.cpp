@@ -4,6 +4,7 @@
 #include "platform/screen_kit.h"
 
 #include "platform/bios_video.h"
+#include "platform/cga_retrace.h"
 #include "platform/dos/software_interrupt.h"
 #include "platform/dos_memory.h"
 #include "platform/interrupts.h"
@@ -22,17 +23,12 @@ struct {
   uint16_t slotSegments[SlotCount];
 } kit;
 
-// Waits for a horizontal or vertical retrace, as a CGA needs before each
-// access to its memory; returns with interrupts disabled.
+// Returns with interrupts disabled, after the retrace wait on a CGA.
 void WaitForRetrace() {
-  DisableInterrupts();
-  if (!kit.snowCheck) return;
-  constexpr uint16_t Status = 0x3DA;
-  if (PortIn(Status) & 0x08) return;
-  while (PortIn(Status) & 0x01) {
-  }
-  while (!(PortIn(Status) & 0x01)) {
-  }
+  if (kit.snowCheck)
+    DisableInterruptsInRetrace();
+  else
+    DisableInterrupts();
 }
 
 uint16_t ReadScreenCell(uint16_t offset) {

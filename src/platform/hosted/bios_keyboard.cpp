@@ -127,7 +127,7 @@ void TypeKeysDue() {
 void Collect() {
   if (source == Source::NotStarted) Start();
   if (source == Source::TypedOnly) TypeKeysDue();
-  if (source == Source::TerminalKeys) ReadTerminalKeys();
+  if (source == Source::TerminalKeys && ReadTerminalKeys()) RedrawEverything(LocalScreen());
   if (source == Source::InputBytes) ReadInputBytes(0);
 }
 

@@ -4,28 +4,11 @@
 // shown (a terminal drawn with ncursesw, or nothing but the console's bytes
 // on standard output) is decided when the screen is first used.
 #pragma once
-#include <stdint.h>
-
 #include <functional>
 
+#include "platform/hosted/screen_cells.h"
+
 namespace hosted {
-
-constexpr int ScreenColumns = 80;
-constexpr int ScreenRows = 25;
-constexpr uint8_t PlainAttribute = 0x07;
-
-struct ScreenCell {
-  uint8_t character;
-  uint8_t attribute;
-  bool operator==(const ScreenCell&) const = default;
-};
-
-// Columns and rows count from 0 here.
-struct ScreenState {
-  ScreenCell cells[ScreenRows][ScreenColumns];
-  int cursorColumn;
-  int cursorRow;
-};
 
 // The visible screen; the first use starts the display.
 ScreenState& LocalScreen();

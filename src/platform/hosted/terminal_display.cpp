@@ -126,10 +126,10 @@ void DrawChangedCells(const ScreenState& screen) {
   refresh();
 }
 
-void RedrawEverything() {
+void RedrawEverything(const ScreenState& screen) {
   drawnValid = false;
   clearok(stdscr, TRUE);
-  DrawChangedCells(LocalScreen());
+  DrawChangedCells(screen);
 }
 
 void RingTerminalBell() {

@@ -2,7 +2,7 @@
 // keys. The terminal's normal screen is used (no alternate screen), so the
 // last screen stays visible after the program ends, as on DOS.
 #pragma once
-#include "platform/hosted/local_screen.h"
+#include "platform/hosted/screen_cells.h"
 
 namespace hosted {
 
@@ -13,8 +13,8 @@ bool TerminalDisplayActive();
 // Draws the cells that differ from what the terminal shows, and the cursor.
 void DrawChangedCells(const ScreenState& screen);
 void RingTerminalBell();
-// The terminal changed size: every cell is drawn again.
-void RedrawEverything();
+// The terminal changed size: every cell of `screen` is drawn again.
+void RedrawEverything(const ScreenState& screen);
 
 // Puts the terminal's modes back as they were, the cursor at the screen's.
 void EndTerminalDisplay(int cursorColumn, int cursorRow);

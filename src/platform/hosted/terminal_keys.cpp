@@ -8,7 +8,6 @@
 
 #include "platform/hosted/code_page.h"
 #include "platform/hosted/keyboard.h"
-#include "platform/hosted/terminal_display.h"
 
 namespace hosted {
 namespace {
@@ -17,6 +16,8 @@ enum Modifier { Plain = 1, Shift = 2, Alt = 3, Ctrl = 5 };
 
 // curses key code -> scan code of the BIOS extended key
 std::map<int, uint8_t> functionKeyScans;
+// The terminal changed size during the latest ReadTerminalKeys.
+bool resized = false;
 
 const std::map<int, uint8_t> editingKeyScans = {
     {KEY_HOME, 71}, {KEY_UP, 72},    {KEY_PPAGE, 73}, {KEY_LEFT, 75}, {KEY_RIGHT, 77},
@@ -58,7 +59,7 @@ void TypeCharacter(wint_t key) {
 
 void TypeKeyCode(int code) {
   if (code == KEY_RESIZE) {
-    RedrawEverything();
+    resized = true;
   } else if (code == KEY_ENTER) {
     TypeKey(KeyPair{13, 28});
   } else if (code == KEY_BACKSPACE) {
@@ -117,7 +118,8 @@ void DefineModifiedFunctionKeys() {
   }
 }
 
-void ReadTerminalKeys() {
+bool ReadTerminalKeys() {
+  resized = false;
   wint_t key;
   for (int status = get_wch(&key); status != ERR; status = get_wch(&key)) {
     if (status == OK && key == 27)
@@ -125,6 +127,7 @@ void ReadTerminalKeys() {
     else
       TypeDecoded(status, key);
   }
+  return resized;
 }
 
 }  // namespace hosted

@@ -9,7 +9,7 @@ namespace hosted {
 void DefineModifiedFunctionKeys();
 
 // Moves every key that can be read without waiting into the type-ahead
-// buffer.
-void ReadTerminalKeys();
+// buffer; true when the terminal changed size meanwhile.
+bool ReadTerminalKeys();
 
 }  // namespace hosted

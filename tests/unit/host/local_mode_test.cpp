@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/door_info.h"
@@ -61,7 +62,7 @@ TEST_F(LocalMode, OnlyQjZapTogetherWithTheSwitchRequestsIt) {
 TEST_F(LocalMode, TheWrittenFileDescribesASysopAtTheConsole) {
   platform.Clock().SetTimeOfDay(13, 14, 15);
   Start(" /L /POS=12 /ANSI /DTELOCK", {"QJ=ZAP", "KVPATH=C:\\KV"});
-  WriteLocalDoorFile();
+  WriteLocalDoorFile("KVDOORS.DAT");
   const std::vector<std::string> expected = {
       "12",    "Sysop", "Sysop", "Sysop", "0",  "0",     "255",  "999",   "C:\\KV\\", "TRUE",
       "999",   "0",     "0",     "255",   "47655", "0",  "FALSE", "FALSE", "TRUE",    "19200",
@@ -86,6 +87,35 @@ TEST_F(LocalMode, ReadingItBackGivesALocalRun) {
   EXPECT_EQ(DoorInfo.TimeOn, 36000);
   EXPECT_EQ(DoorInfo.Phone, "(555) 014-23");
   EXPECT_EQ(platform.ConsoleBytes(), Banner);
+}
+
+// Every line the local file writes lands, read back, in its own field.
+TEST_F(LocalMode, EveryLineWrittenIsReadBackIntoItsField) {
+  platform.Clock().SetTimeOfDay(1, 2, 3);
+  Start(" /L /POS=41 /ANSI /SYSOP /FRONTEND /DTELOCK", {"QJ=ZAP", "KVPATH=C:\\KV"});
+  DoorInfo = DoorInfoRecord{};
+  ReadDoorInfo();
+  const DoorInfoRecord& read = DoorInfo;
+  const std::vector<std::pair<int64_t, int64_t>> numbers = {
+      {read.UserNumber, 41},     {read.BaudRate, 0},        {read.ComPort, 0},
+      {read.TimeLeft, 255},      {read.TimeMidnight, 999},  {read.SecurityLevel, 999},
+      {read.Uploads, 0},         {read.Downloads, 0},       {read.ThisTime, 255},
+      {read.TimeOn, 3723},       {read.ExtraTime, 0},       {read.MaxBaud, 19200},
+      {read.LastMessageArea, 1}, {read.LastFileArea, 1},    {read.NodeNumber, 1},
+      {read.DlsPerDay, 2},       {read.DlsToday, 3},        {read.DailyBytes, 4},
+      {read.BytesToday, 5},      {read.KUploaded, 6},       {read.KDownloaded, 7},
+  };
+  for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i].first, numbers[i].second) << "number " << i;
+  const std::vector<std::pair<bool, bool>> flags = {
+      {read.Ansi, true}, {read.SysopFlag, true}, {read.FrontEndFlag, true}, {read.DteLock, true}, {read.Flag21, false}};
+  for (size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(flags[i].first, flags[i].second) << "flag " << i;
+  EXPECT_EQ(read.CallerName, "Sysop");
+  EXPECT_EQ(read.Name2, "Sysop");
+  EXPECT_EQ(read.Name3, "Sysop");
+  EXPECT_EQ(read.SystemDir, "C:\\KV\\");
+  EXPECT_EQ(read.Phone, "(555) 014-23");
+  EXPECT_EQ(read.City, "Fernhollow Bridge");
+  EXPECT_EQ(platform.ConsoleBytes(), Banner) << "no line was reported as a problem";
 }
 
 TEST_F(LocalMode, ANonNumericPositionIsWrittenAndReportedOnReading) {
@@ -114,7 +144,7 @@ TEST_F(LocalMode, ANewerHostFileOrTheDatSwitchIsReadInstead) {
 TEST_F(LocalMode, AFileThatCannotBeCreatedEndsTheRunWithCode1) {
   tree.MakeReadOnly();
   Start(" /L", {"QJ=ZAP"});
-  EXPECT_EQ(FakePlatform::RunUntilEnd(WriteLocalDoorFile), 1);
+  EXPECT_EQ(FakePlatform::RunUntilEnd([] { WriteLocalDoorFile("KVDOORS.DAT"); }), 1);
   EXPECT_NE(platform.ConsoleBytes().find("Unable to create the file KVDOORS.DAT\r\n"), std::string::npos);
 }
 

@@ -61,11 +61,14 @@ TEST_F(Switches, PresenceAndValuesFollowTheMatchingRules) {
   platform.ConsoleBytes().clear();
 }
 
-TEST_F(Switches, FindSwitchGivesThePositionCountedFromOne) {
+TEST_F(Switches, ALongerSwitchWithTheSamePrefixIsNotTheShortOne) {
   Build(" /POS=3 /P=C:\\");
-  EXPECT_EQ(FindSwitch("/P", true), 9);
-  EXPECT_EQ(FindSwitch("/P", false), 0);
-  EXPECT_EQ(FindSwitch("/pos", true), 2);
+  EXPECT_EQ(SwitchValue("/P"), "C:\\");
+  EXPECT_FALSE(SwitchPresent("/P")) << "a switch with a value is not present as a flag";
+  EXPECT_EQ(SwitchValue("/pos"), "3");
+  Build(" /PX /P");
+  EXPECT_TRUE(SwitchPresent("/P")) << "found after a longer one";
+  EXPECT_EQ(SwitchValue("/P"), "");
 }
 
 TEST_F(Switches, DebugEchoesTheCommandLine) {

@@ -79,7 +79,7 @@ TEST(Format, TrimChar) {
                             {'r', ' ', "  x y  ", "  x y"}, {'A', ' ', " a b ", "ab"}, {'Q', ' ', " a b ", " a b "},
                             {'L', '#', "###", ""}, {'R', '#', "###", ""}, {'B', '#', "###", ""},
                             {'A', '#', "###", ""}, {'B', 'x', "X x", "X "}, {'B', ' ', "", ""}})
-    EXPECT_EQ(Str(TrimChar(c.mode, c.character, c.text)), c.expected) << c.mode << " '" << c.text << "'";
+    EXPECT_EQ(Str(TrimChar(static_cast<TrimMode>(c.mode), c.character, c.text)), c.expected) << c.mode << " '" << c.text << "'";
 }
 
 struct ClockCase {

@@ -67,7 +67,7 @@ TEST_F(ScreenWrites, DrawHorizontalLineCoversBothEndsInEitherOrder) {
                  Case{5, 9, 9, 5, 5, 205}, Case{5, 9, 1, 5, 5, 196}, Case{9, 5, 4, 5, 5, 205},
                  Case{9, 5, 7, 5, 5, 205}}) {
     FakePlatform fresh;
-    DrawHorizontalLine(c.first, c.second, 3, 14, 1, c.style);
+    DrawHorizontalLine(c.first, c.second, 3, 14, 1, static_cast<LineStyle>(c.style));
     EXPECT_EQ(Cells(c.column, 3, c.length), std::string(c.length, static_cast<char>(c.line)))
         << int(c.first) << "-" << int(c.second) << " style " << int(c.style);
     if (c.column + c.length <= 80) {

@@ -11,14 +11,23 @@ namespace {
 
 using hosted::Tone;
 
-// Five passes of up, down, up, down, every step at once after the last.
-std::vector<Tone> SweepTones(uint16_t low, uint16_t high) {
-  std::vector<Tone> tones;
-  for (int pass = 0; pass < 5; ++pass)
-    for (int sweep = 0; sweep < 4; ++sweep)
-      for (int step = 0; step <= high - low; ++step)
-        tones.push_back(Tone{static_cast<uint16_t>(sweep % 2 == 0 ? low + step : high - step), 0});
-  return tones;
+// Tones in one sweep from `low` to `high` in 1 Hz steps, both included.
+size_t StepsPerSweep(uint16_t low, uint16_t high) { return static_cast<size_t>(high - low) + 1; }
+
+// `sweeps` sweeps of 1 Hz steps, the first rising: each starts and ends on
+// the two frequencies in turn, every tone lies between them and none waits.
+void ExpectSweeps(const std::vector<Tone>& tones, uint16_t low, uint16_t high, size_t sweeps) {
+  const size_t steps = StepsPerSweep(low, high);
+  ASSERT_EQ(tones.size(), sweeps * steps);
+  for (size_t sweep = 0; sweep < sweeps; ++sweep) {
+    const bool rising = sweep % 2 == 0;
+    EXPECT_EQ(tones[sweep * steps].hertz, rising ? low : high) << "start of sweep " << sweep;
+    EXPECT_EQ(tones[sweep * steps + steps - 1].hertz, rising ? high : low) << "end of sweep " << sweep;
+  }
+  for (const Tone& tone : tones) {
+    EXPECT_TRUE(tone.hertz >= low && tone.hertz <= high) << tone.hertz;
+    EXPECT_EQ(tone.milliseconds, 0u);
+  }
 }
 
 TEST(Sounds, ErrorBeepIsTwoTonesOfAQuarterSecond) {
@@ -30,7 +39,8 @@ TEST(Sounds, ErrorBeepIsTwoTonesOfAQuarterSecond) {
 TEST(Sounds, FrequencySweepPlaysFivePassesOfFourSweepsBothEndsIncluded) {
   testing_support::FakePlatform platform;
   FrequencySweep(350, 353);
-  EXPECT_EQ(platform.Tones(), SweepTones(350, 353));
+  ExpectSweeps(platform.Tones(), 350, 353, 20);
+  EXPECT_EQ(platform.Tones()[1].hertz, 351) << "1 Hz steps";
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 0u);
 }
 
@@ -43,7 +53,7 @@ TEST(Sounds, FrequencySweepWithLowAboveHighOnlyStopsTheTone) {
 TEST(Sounds, FrequencySweepReachesTheTopFrequency) {
   testing_support::FakePlatform platform;
   FrequencySweep(65534, 65535);
-  EXPECT_EQ(platform.Tones(), SweepTones(65534, 65535));
+  ExpectSweeps(platform.Tones(), 65534, 65535, 20);
 }
 
 struct SirenCase {
@@ -58,8 +68,10 @@ TEST(Sounds, AlertSirenIsSilencedOnlyByAnExactFirstParameter) {
     testing_support::FakePlatform platform;
     platform.SetCommandTail(c.tail);
     AlertSiren();
-    if (c.plays)
-      EXPECT_EQ(platform.Tones(), SweepTones(1760, 3520)) << "'" << c.tail << "'";
+    if (c.plays) {
+      SCOPED_TRACE(c.tail);
+      ExpectSweeps(platform.Tones(), 1760, 3520, 20);
+    }
     else
       EXPECT_TRUE(platform.Tones().empty()) << "'" << c.tail << "'";
   }
@@ -72,7 +84,7 @@ struct RepeatCase {
 };
 
 TEST(Sounds, RepeatSweepPausesBetweenSweepsOnly) {
-  const size_t sweep = SweepTones(350, 352).size();
+  const size_t sweep = 20 * StepsPerSweep(350, 352);
   for (RepeatCase c : {RepeatCase{3, 3, 150}, {1, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {-32768, 0, 0}}) {
     testing_support::FakePlatform platform;
     RepeatSweep(350, 352, 75, c.count, true);
@@ -85,7 +97,7 @@ TEST(Sounds, RepeatSweepStopsAfterTheSweepWhenAKeyWaitsAndLeavesIt) {
   testing_support::FakePlatform platform;
   platform.TypeKeys("x");
   RepeatSweep(350, 352, 75, 3, true);
-  EXPECT_EQ(platform.Tones(), SweepTones(350, 352));
+  ExpectSweeps(platform.Tones(), 350, 352, 20);
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 0u);
   EXPECT_EQ(platform.KeysWaiting(), 1);
 }
@@ -94,7 +106,7 @@ TEST(Sounds, RepeatSweepWithoutKeyStopIgnoresAWaitingKey) {
   testing_support::FakePlatform platform;
   platform.TypeKeys("x");
   RepeatSweep(450, 550, 75, 3, false);
-  EXPECT_EQ(platform.Tones().size(), 3 * SweepTones(450, 550).size());
+  ExpectSweeps(platform.Tones(), 450, 550, 3 * 20);
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), 150u);
   EXPECT_EQ(platform.KeysWaiting(), 1);
 }

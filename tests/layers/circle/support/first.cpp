@@ -1,0 +1,2 @@
+#include "support/first.h"
+#include "support/second.h"

@@ -1,0 +1,2 @@
+#include "first.h"
+#include "support/second.h"

@@ -1,0 +1,1 @@
+#include "share/record_file.h"

@@ -1,0 +1,2 @@
+#include "platform/timing.h"
+#include "support/format.h"
