@@ -1,7 +1,13 @@
 # The real-mode DOS build: the program and src/platform/dos compiled by the
 # same g++ in 16-bit mode, linked by GNU ld with src/platform/dos/kvscan.ld
 # into MZ executables in ${CMAKE_BINARY_DIR}/dos. Built whenever the
-# compiler can generate 16-bit code.
+# compiler can generate 16-bit code, unless KVSCAN_DOS is off.
+
+option(KVSCAN_DOS "Build the DOS executables and the DOS release archive" ON)
+if(NOT KVSCAN_DOS)
+  message(STATUS "DOS build: off (KVSCAN_DOS)")
+  return()
+endif()
 
 set(DOS_DIR ${CMAKE_BINARY_DIR}/dos)
 set(DOS_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
