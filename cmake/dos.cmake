@@ -95,10 +95,12 @@ kvscan_dos_executable(HANGUP ${CMAKE_SOURCE_DIR}/tools/dos/hang_up.cpp)
 kvscan_dos_executable(KEYFEED ${CMAKE_SOURCE_DIR}/tools/dos/key_feed.cpp)
 add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)
 set(KVSCAN_DOS_BUILD ON)
+include(${CMAKE_CURRENT_LIST_DIR}/dos_release.cmake)
 
 # DOSBox tests: Python 3 scripts tests/dos/test_*.py, given the DOS
-# executables' directory, the Linux binary and the source tree.
+# executables' directory, the release archive, the Linux binary and the
+# source tree.
 if(BUILD_TESTING)
   add_python_tests(dos ${CMAKE_SOURCE_DIR}/tests/dos
-    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
+    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
 endif()
