@@ -1,8 +1,10 @@
 """`cmake --install` of the release tree, staged in a scratch directory:
 the programs, both man pages, the docs and the sample host land in their
-GNU directories, and the staged kvscan runs the sample scan."""
+GNU directories, and the staged kvscan runs the sample scan and names the
+staged manual in its usage."""
 
 import os
+import subprocess
 import tempfile
 import unittest
 
@@ -30,6 +32,12 @@ class StagedInstall(unittest.TestCase):
                 self.assertTrue(os.path.isfile(os.path.join(self.prefix, path)))
         for program in ("kvscan", "kvscan_hold"):
             self.assertTrue(os.access(os.path.join(self.prefix, "bin", program), os.X_OK))
+
+    def test_help_names_the_manual_beside_the_program(self):
+        shown = subprocess.run([os.path.join(self.prefix, "bin", "kvscan"), "--help"], check=True,
+                               stdout=subprocess.PIPE, text=True).stdout
+        self.assertIn("the sysop manual in " + os.path.join(self.prefix, "share/doc/kvscan/sysop.md"),
+                      shown)
 
     def test_staged_kvscan_runs_the_staged_sample(self):
         code, output = release.run_sample_scan(os.path.join(self.prefix, "bin", "kvscan"),

@@ -1,8 +1,12 @@
 #include "platform/hosted/information.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace hosted {
 namespace {
@@ -39,11 +43,26 @@ const char Usage[] =
     "\n"
     "Exit code 0 after a run or an orderly stop, 1 when a local run cannot\n"
     "create its door file, the DOS error code after a fatal I/O error.\n"
-    "\n"
-    "Manual: man kvscan, and the sysop manual in " KVSCAN_DOC_DIR "/sysop.md\n";
+    "\n";
 
-[[noreturn]] void Answer(const char* text) {
-  fputs(text, stdout);
+// The sysop manual beside the installed program (PREFIX/bin/kvscan has it
+// in PREFIX/share/doc/kvscan), wherever the package was unpacked; else
+// where the build meant to install it.
+std::string ManualPath() {
+  char program[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length > 0) {
+    std::string prefix(program, static_cast<size_t>(length));
+    prefix = prefix.substr(0, prefix.rfind('/'));
+    prefix = prefix.substr(0, prefix.rfind('/'));
+    std::string beside = prefix + "/" KVSCAN_DOC_DIR "/sysop.md";
+    if (access(beside.c_str(), R_OK) == 0) return beside;
+  }
+  return KVSCAN_FULL_DOC_DIR "/sysop.md";
+}
+
+[[noreturn]] void Answer(const std::string& text) {
+  fputs(text.c_str(), stdout);
   exit(fflush(stdout) == 0 ? 0 : 1);
 }
 
@@ -51,7 +70,8 @@ const char Usage[] =
 
 void AnswerInformationRequest(int argc, char** argv) {
   if (argc != 2) return;
-  if (strcmp(argv[1], "--help") == 0) Answer(Usage);
+  if (strcmp(argv[1], "--help") == 0)
+    Answer(std::string(Usage) + "Manual: man kvscan, and the sysop manual in " + ManualPath() + "\n");
   if (strcmp(argv[1], "--version") == 0) Answer("kvscan " KVSCAN_VERSION "\n");
 }
 
