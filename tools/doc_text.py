@@ -165,17 +165,23 @@ class Converter:
 
     def list_items(self):
         lines = []
+        indents = []  # the indents of the open levels, outermost first
         while self.position < len(self.lines):
             item = LIST_ITEM.match(self.lines[self.position])
             if not item:
                 break
             self.position += 1
-            depth = len(item.group(1).expandtabs()) // 2
+            indent = len(item.group(1).expandtabs())
+            while indents and indents[-1] > indent:
+                indents.pop()
+            if not indents or indents[-1] < indent:
+                indents.append(indent)
+            depth = len(indents) - 1
             text = [item.group(3)] + [line.strip() for line in self.take_while(
                 lambda line: line.strip() and line.startswith(" ") and not LIST_ITEM.match(line))]
             marker = "- " if item.group(2) in "-*+" else item.group(2) + " "
-            indent = "  " * (depth + 1)
-            lines += wrap(inline(" ".join(text)), indent + marker, indent + " " * len(marker))
+            margin = "  " * (depth + 1)
+            lines += wrap(inline(" ".join(text)), margin + marker, margin + " " * len(marker))
         self.emit_block(lines)
 
     def paragraph(self):

@@ -25,7 +25,8 @@ the edge of the page, because it goes on and on well past seventy-nine columns.
 
 - an item
   that goes on
-  - a nested item
+    - a nested item, four spaces in
+- back out
 1. numbered
 
 | message | meaning |
@@ -86,7 +87,7 @@ class DocText(unittest.TestCase):
         text = "\n".join(lines)
         for shown in ("THE MANUAL\n==========", "Screens\n-------",
                       "Screen: The local screen\n\nKVSCAN \u00c7t\u00e9\n\n" + rule + "\n\n  - an item",
-                      "  - an item that goes on\n    - a nested item\n  1. numbered",
+                      "  - an item that goes on\n    - a nested item, four spaces in\n  - back out\n  1. numbered",
                       "bold, code and a dash -- long",
                       "    IF ERRORLEVEL 1 GOTO trouble\n       kept   as   written"):
             self.assertIn(shown, text)
