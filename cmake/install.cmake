@@ -1,6 +1,6 @@
 # Installing on Linux (GNUInstallDirs): the two programs, their man pages,
-# the sysop manual and README, the sample host; and the packages CPack makes of the same
-# files, a Debian package and a .tar.gz.
+# the sysop manual and README, the sample host; and the packages CPack makes
+# of the same files, a Debian package and a .tar.gz.
 
 install(TARGETS kvscan kvscan_hold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/kvscan.1 ${CMAKE_SOURCE_DIR}/docs/man/kvscan_hold.1
