@@ -1,7 +1,13 @@
 # The real-mode DOS build: the program and src/platform/dos compiled by the
 # same g++ in 16-bit mode, linked by GNU ld with src/platform/dos/kvscan.ld
 # into MZ executables in ${CMAKE_BINARY_DIR}/dos. Built whenever the
-# compiler can generate 16-bit code.
+# compiler can generate 16-bit code, unless KVSCAN_DOS is off.
+
+option(KVSCAN_DOS "Build the DOS executables and the DOS release archive" ON)
+if(NOT KVSCAN_DOS)
+  message(STATUS "DOS build: off (KVSCAN_DOS)")
+  return()
+endif()
 
 set(DOS_DIR ${CMAKE_BINARY_DIR}/dos)
 set(DOS_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform/dos)
@@ -89,10 +95,12 @@ kvscan_dos_executable(HANGUP ${CMAKE_SOURCE_DIR}/tools/dos/hang_up.cpp)
 kvscan_dos_executable(KEYFEED ${CMAKE_SOURCE_DIR}/tools/dos/key_feed.cpp)
 add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)
 set(KVSCAN_DOS_BUILD ON)
+include(${CMAKE_CURRENT_LIST_DIR}/dos_release.cmake)
 
 # DOSBox tests: Python 3 scripts tests/dos/test_*.py, given the DOS
-# executables' directory, the Linux binary and the source tree.
+# executables' directory, the release archive, the Linux binary and the
+# source tree.
 if(BUILD_TESTING)
   add_python_tests(dos ${CMAKE_SOURCE_DIR}/tests/dos
-    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
+    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
 endif()

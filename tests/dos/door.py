@@ -7,6 +7,10 @@ it receives, until the line closes.
 Drives: C: is the host tree (tools/make_host.py), D: the node directory
 (the door's current directory, with KVDOORS.DAT and the caller log), and
 in DOSBox E: holds the DOS programs and the batch file.
+
+In DOSBox the door is the release archive's own KVSCAN.EXE, started by the
+archive's sample node batch file KVSCAN.BAT as a host's door entry calls
+it; the Linux build gets the switches that the batch file gives the door.
 """
 
 import os
@@ -18,6 +22,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 import dosbox
 from remote_caller import connect
@@ -29,6 +34,11 @@ import make_host  # noqa: E402
 MENU_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
 MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
 CALLER_LOG = "D:\\CALLER.LOG"
+ARCHIVE = os.environ.get("KVSCAN_DOS_ARCHIVE", "")
+# KVSCAN.BAT's settings for this layout, and the switches it then gives the
+# door ahead of those passed on.
+BATCH_SETTINGS = ["SET KVDOOR=E:", "SET KVSYS=C:\\KV\\", "SET KVLOG=" + CALLER_LOG]
+BATCH_SWITCHES = ["/LOG=" + CALLER_LOG, "/P=C:\\KV\\"]
 
 
 def seconds_of_day():
@@ -165,7 +175,8 @@ def run_linux(node, script, arguments, variables=None, line=True, key=None):
     if line:
         environment["KVSCAN_COM1"] = f"listen:{port}"
     environment.update(variables or {})
-    process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + arguments, cwd=node.node,
+    process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + BATCH_SWITCHES + arguments,
+                               cwd=node.node,
                                env=environment,
                                stdin=subprocess.PIPE if key else subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -181,21 +192,30 @@ def run_linux(node, script, arguments, variables=None, line=True, key=None):
     return Result(received, exit_code, node.read("d", "SCREEN.BIN"))
 
 
+def unpack_door(directory):
+    """The door and its node batch file, from the release archive."""
+    with zipfile.ZipFile(ARCHIVE) as archive:
+        for name in ("KVSCAN.EXE", "KVSCAN.BAT"):
+            archive.extract(name, directory)
+
+
 def run_dos(node, script, arguments, before=(), answer=True, machine="svga_s3"):
-    """`before`: batch lines run ahead of the door (after the screen is
+    """`arguments` follow the node directory on the batch file's command
+    line; `before`: batch lines run ahead of the door (after the screen is
     cleared); without `answer` no call is awaited and COM1 stays empty;
     `machine` is DOSBox's machine type (its video adapter)."""
     programs = os.path.join(node.root, "e")
     os.makedirs(programs, exist_ok=True)
-    for program in ("KVSCAN", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"):
+    unpack_door(programs)
+    for program in ("ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"):
         shutil.copy(dosbox.dos_program(program), programs)
     port = dosbox.free_port() if answer else None
     box = dosbox.DosBox({"C": node.tree, "D": node.node, "E": programs}, modem_port=port,
                         batch_drive="E", machine=machine)
-    batch = ["CLS"] + list(before) + ["D:"]
+    batch = ["CLS"] + list(before) + BATCH_SETTINGS
     if answer:
         batch += ["E:\\ANSWER.EXE D:\\READY", "IF ERRORLEVEL 1 GOTO end"]
-    batch += ["E:\\KVSCAN.EXE " + " ".join(arguments)]
+    batch += [" ".join(["CALL E:\\KVSCAN.BAT D: \\"] + arguments)]
     batch += dosbox.exit_code_lines("D:\\EXIT.TXT")
     batch += ["E:\\SCRDUMP.EXE D:\\SCREEN.BIN"]
     if answer:

@@ -16,7 +16,7 @@ HOST_SCREEN = ["ECHO host screen, row 1", "ECHO host screen, row 2", "ECHO host 
 class BothBuilds(unittest.TestCase):
     """Each case runs one scenario on both builds."""
 
-    def run_both(self, host, script, arguments=("/LOG=" + door.CALLER_LOG,), before=(),
+    def run_both(self, host, script, arguments=(), before=(),
                  change=None, machine="svga_s3", minutes=60, on_for=60, key=None):
         linux = door.Node.for_caller(host, user_number=1, minutes=minutes, on_for=on_for)
         if change:

@@ -36,7 +36,7 @@ class LocalMode(unittest.TestCase):
         os.remove(os.path.join(linux.node, "KVDOORS.DAT"))  # local mode writes its own
         dos = linux.copy()
         self.addCleanup(dos.remove)
-        arguments = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
+        arguments = ["/L", "/POS=0", "/FORCE", "/NOLOG"]
         on_linux = door.run_linux(linux, [], arguments, variables={"QJ": "ZAP"}, line=False,
                                   key=b" ")
         on_dos = door.run_dos(dos, [], arguments, before=["SET QJ=ZAP", "E:\\KEYFEED.EXE"],
