@@ -62,11 +62,30 @@ bool DecodeSharing(uint8_t sharing, hosted::ShareRequest& request) {
   }
 }
 
+// DOS files are regular files, and none reaches 4 GiB: its positions are
+// 32-bit. Anything else (a directory, FIFO, socket or device) is refused as
+// DOS refuses a directory, with 5 (access denied).
+constexpr off_t DosFileSizeLimit = off_t{1} << 32;
+
+bool IsDosFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_size < DosFileSizeLimit;
+}
+
 // The sharing locks are read locks, so every descriptor can read: a
 // write-only open is made read/write underneath and refuses reads itself.
 // (A file that Linux lets this process write but not read cannot be opened.)
+// What is not a DOS file is refused before the open, which would wait for a
+// FIFO's writer or act on a device; O_NONBLOCK and O_NOCTTY (nothing to a
+// regular file) keep one put there meanwhile from doing either, and the
+// open's own check then refuses it.
 int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
-  return open(path.c_str(), O_CLOEXEC | extraFlags | (request.writes ? O_RDWR : O_RDONLY), 0666);
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !IsDosFile(info)) {
+    errno = EACCES;
+    return -1;
+  }
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags | (request.writes ? O_RDWR : O_RDONLY);
+  return open(path.c_str(), flags, 0666);
 }
 
 // Opens the file and takes its sharing mode; the DOS result.
@@ -87,7 +106,7 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
   }
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !hosted::AcquireShareMode(fd, request)) {
+  if (fstat(fd, &info) != 0 || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
     close(fd);
     return hosted::DosAccessDenied;
   }
