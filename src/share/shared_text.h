@@ -36,5 +36,5 @@ void WriteTextLine(SharedText& file, const Text& text);  // text, then CR LF
 void CloseText(SharedText& file);
 
 // Leaves the handle at the first Ctrl-Z of the file's last 128-byte block,
-// or at the end of the file.
-void FindTextEnd(DosHandle handle);
+// or at the end of the file; the file's size.
+uint32_t FindTextEnd(DosHandle handle);

@@ -4,9 +4,12 @@ so the run ends within its retry time with the report that names the file,
 or goes on as a missing file lets it; nothing waits for ever and no host
 file changes."""
 
+import concurrent.futures
 import contextlib
 import os
+import re
 import stat
+import threading
 import time
 import unittest
 
@@ -115,6 +118,68 @@ class FourGigabytes(unittest.TestCase):
                     self.assertIn(ending + b"268,435,456\r\n", result.out)
                 else:
                     self.assertTrue(result.out.endswith(ending), result.out[-300:])
+
+
+class PlainAppendingHost(unittest.TestCase):
+    """A host that appends its own lines to CALLERS.LOG and HEYSYSOP.LOG with
+    plain O_APPEND writes, taking no open modes or locks (as a host under an
+    emulator does), while many failing runs append their error entries."""
+    RUNS = 40
+    CALLER_LINES = {b"        .    Unable to read user file",
+                    b"        .    Error 100: Disk Read Error"}
+    ALERT_LINES = {b"      .    Unable to read user file",
+                   b"      .    Error (100) 100: Disk Read Error"}
+    HEADER = re.compile(rb"    SYSOP issued warning on \d\d-\d\d-\d\d at \d\d:\d\d:\d\d "
+                        rb"\( 0 baud \)$")
+
+    def append_as_host(self, paths, stop, written):
+        descriptors = [os.open(p, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644) for p in paths]
+        number = 0
+        while not stop.is_set():
+            line = b"host line %06d of the host's own\r\n" % number
+            for fd in descriptors:
+                os.write(fd, line)
+            written.append(line[:-2])
+            number += 1
+            time.sleep(0.0002)
+        for fd in descriptors:
+            os.close(fd)
+
+    def check(self, text, written, door_lines, per_run, header=None):
+        self.assertTrue(text.endswith(b"\r\n"))
+        lines = text.split(b"\r\n")[:-1]
+        self.assertEqual([l for l in lines if l.startswith(b"host ")], written,
+                         "host lines lost or cut")
+        door = [l for l in lines if not l.startswith(b"host ")]
+        for line in door:
+            self.assertTrue(line in door_lines or header and header.match(line), line)
+        self.assertEqual(len(door), self.RUNS * per_run)
+
+    def test_no_host_line_is_lost_and_every_line_is_whole(self):
+        site = Site(mail_host())
+        for n in range(self.RUNS):
+            os.makedirs(os.path.join(site.work, "n%d" % n))
+            write_door_file(os.path.join(site.work, "n%d" % n, "KVDOORS.DAT"), 3, SYSOP)
+        before = site.tree_hashes()
+        logs = [os.path.join(site.logs, "CALLERS.LOG"), site.path("DATA", "HEYSYSOP.LOG")]
+        stop, written = threading.Event(), []
+        host = threading.Thread(target=self.append_as_host, args=(logs, stop, written))
+        host.start()
+        try:
+            with concurrent.futures.ThreadPoolExecutor(8) as pool:
+                results = list(pool.map(lambda n: site.run(
+                    "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG", local=False, faketime=FAST,
+                    work=os.path.join(site.work, "n%d" % n)), range(self.RUNS)))
+        finally:
+            stop.set()
+            host.join()
+        for result in results:
+            self.assertEqual(result.code, 0)
+        with open(logs[0], "rb") as f:
+            self.check(f.read(), written, self.CALLER_LINES, 2)
+        with open(logs[1], "rb") as f:
+            self.check(f.read(), written, self.ALERT_LINES, 3, self.HEADER)
+        self.assertEqual(site.tree_hashes(), before)
 
 
 if __name__ == "__main__":

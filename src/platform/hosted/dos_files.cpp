@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/hosted/dos_names.h"
 #include "platform/hosted/file_sharing.h"
 #include "platform/hosted/machine.h"
+#include "platform/hosted/process_state.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   off_t position = 0;  // where transfers start (pread, pwrite): the descriptor's offset is unused
+  // An appended text (DosAppendingText): its bytes, where the program found
+  // the text's end and the file's size then.
+  bool appendsText = false;
+  std::string appended;
+  off_t appendFrom = 0;
+  off_t sizeBeforeAppend = 0;
 };
 
 OpenFile openFiles[HandleCount];
@@ -110,7 +118,11 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
     close(fd);
     return hosted::DosAccessDenied;
   }
-  openFiles[slot] = OpenFile{fd, request.reads, request.writes, 0};
+  OpenFile& file = openFiles[slot];
+  file = OpenFile{};
+  file.fd = fd;
+  file.canRead = request.reads;
+  file.canWrite = request.writes;
   handle = static_cast<DosHandle>(FirstFileHandle + slot);
   return 0;
 }
@@ -137,11 +149,48 @@ bool FileSize(int fd, off_t& size) {
   return true;
 }
 
+// Writes an appended text in one call: over the end the program found
+// (bytes after a Ctrl-Z) while the file has kept its size, otherwise as an
+// atomic append at the file's end, so a line that a host appended meanwhile
+// is neither written over nor cut.
+uint16_t WriteAppended(OpenFile& file) {
+  std::string text;
+  text.swap(file.appended);
+  file.appendsText = false;
+  if (text.empty()) return 0;
+  off_t size = 0;
+  if (!FileSize(file.fd, size)) return hosted::DosErrorFromErrno(errno);
+  bool overwrites = file.appendFrom < file.sizeBeforeAppend && size == file.sizeBeforeAppend;
+  off_t start = overwrites ? file.appendFrom : size;
+  if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
+    return hosted::DosAccessDenied;
+  iovec bytes{text.data(), text.size()};
+  ssize_t written = pwritev2(file.fd, &bytes, 1, overwrites ? start : -1, overwrites ? 0 : RWF_APPEND);
+  if (written < 0) return hosted::DosErrorFromErrno(errno);
+  file.position = start + written;
+  return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
+}
+
+// An appended text is written before any other use of its handle.
+uint16_t SettleAppend(OpenFile* file) { return file && file->appendsText ? WriteAppended(*file) : 0; }
+
+// At the process's end no appended text stays behind.
+bool appendsWrittenAtTheEnd = false;
+void WriteEveryAppend() {
+  for (OpenFile& file : openFiles) SettleAppend(&file);
+}
+
 }  // namespace
 
 int hosted::HandleDescriptor(uint16_t handle) {
   OpenFile* file = Lookup(handle);
   return file ? file->fd : -1;
+}
+
+bool hosted::AnyFileOpenForWriting() {
+  for (const OpenFile& file : openFiles)
+    if (file.fd >= 0 && file.canWrite) return true;
+  return false;
 }
 
 uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
@@ -178,6 +227,7 @@ uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& d
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
   return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
 }
@@ -186,6 +236,7 @@ uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uin
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
   return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
 }
@@ -194,6 +245,12 @@ uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (file && file->appendsText && file->canWrite) {
+    file->appended.append(static_cast<const char*>(buffer), count);
+    file->position += count;
+    done = count;
+    return 0;
+  }
   if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
   return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
 }
@@ -204,6 +261,7 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
   OpenFile* file = Lookup(handle);
   if (!file) return hosted::DosInvalidHandle;
   if (origin > SeekFromEnd) return 1;
+  if (uint16_t error = SettleAppend(file)) return error;
   // From the start the distance is an unsigned 32-bit position, as in DOS.
   off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
   if (origin != SeekFromStart) {
@@ -221,7 +279,20 @@ uint16_t DosCloseFile(DosHandle handle) {
   hosted::PlatformCall();
   OpenFile* file = Lookup(handle);
   if (!file) return hosted::DosInvalidHandle;
+  uint16_t error = SettleAppend(file);
   int fd = file->fd;
   *file = OpenFile{};
-  return close(fd) == 0 ? 0 : hosted::DosErrorFromErrno(errno);
+  if (close(fd) != 0 && !error) error = hosted::DosErrorFromErrno(errno);
+  return error;
+}
+
+void DosAppendingText(DosHandle handle, uint32_t size) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return;
+  if (!appendsWrittenAtTheEnd) hosted::AddEndStep(WriteEveryAppend);
+  appendsWrittenAtTheEnd = true;
+  file->appendsText = true;
+  file->appendFrom = file->position;
+  file->sizeBeforeAppend = size;
 }
