@@ -269,7 +269,9 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
     if (origin == SeekFromEnd && !FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
     moved = base + distance;
   }
-  if (moved < 0) return hosted::DosErrorFromErrno(EINVAL);
+  // A position beyond 32 bits (a file that grew past 4 GiB once open) has
+  // no DOS value: refused as before the start is.
+  if (moved < 0 || moved >= DosFileSizeLimit) return hosted::DosErrorFromErrno(EINVAL);
   file->position = moved;
   position = static_cast<uint32_t>(moved);
   return 0;

@@ -110,6 +110,13 @@ TEST_F(DosFiles, OnlyRegularFilesBelowFourGigabytesOpen) {
       EXPECT_EQ(OpenEachWay(name.c_str(), way), file.error) << name << " way " << way;
     }
   }
+  DosHandle growing;
+  ASSERT_EQ(DosOpenFile("C:\\BELOW", 0x40, growing), 0);
+  ASSERT_EQ(truncate(tree.Path("c/below").c_str(), four + 160), 0);
+  uint32_t position = 7;
+  EXPECT_EQ(DosMoveFilePointer(growing, SeekFromEnd, 0, position), 1) << "grown past 4 GiB";
+  EXPECT_EQ(position, 7u);
+  EXPECT_EQ(DosCloseFile(growing), 0);
   struct stat info;
   ASSERT_EQ(lstat(tree.Path("c/fifo").c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
