@@ -4,8 +4,8 @@ signal. A log entry being written is finished first, and the exit steps
 run: the caller's line is closed, the terminal put back."""
 
 import os
+import shutil
 import signal
-import subprocess
 import time
 import unittest
 
@@ -22,6 +22,20 @@ CALLER_LINES = {b"        .    Unable to read user file", b"        .    Error 1
 def small_host():
     return Host([Conference(0, False, [Message(1), Message(2, to=SYSOP)], last_read=[0])],
                 [Caller(SYSOP)])
+
+
+def children(pid):
+    """The processes whose parent is `pid`."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
 
 
 def wait_until(condition, timeout=30):
@@ -73,6 +87,7 @@ class OnALine(unittest.TestCase):
                     self.assertIn(ended, (code, 0))  # 0: it had ended already
 
 
+@unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
 class OnATerminal(unittest.TestCase):
     def test_a_signal_at_the_menu_puts_the_terminal_back(self):
         for stop, code in STOPS:
@@ -86,12 +101,10 @@ class OnATerminal(unittest.TestCase):
                 pane = Pane(run, {"SETTINGS": settings})
                 self.addCleanup(pane.close)
                 pane.wait_for(SELECTION_PROMPT.decode())
-                shell = pane.tmux("list-panes", "-F", "#{pane_pid}").split()[0]
-                kvscan = subprocess.run(["pgrep", "-P", shell, "-x", "sh"], capture_output=True,
-                                        text=True).stdout.split()
-                program = subprocess.run(["pgrep", "-P", kvscan[0]], capture_output=True,
-                                         text=True).stdout.split()
-                os.kill(int(program[0]), stop)
+                shell = int(pane.tmux("list-panes", "-F", "#{pane_pid}").split()[0])
+                wrapper, = children(shell)
+                program, = children(wrapper)
+                os.kill(program, stop)
                 self.assertEqual(pane.exit_code(), code)
                 wait_until(lambda: os.path.exists(settings) and os.path.getsize(settings) > 0)
                 with open(settings) as f:
