@@ -16,7 +16,8 @@ from test_terminal_screen import LocalRun, Pane
 SYSOP = "Sysop"
 STOPS = [(signal.SIGHUP, 0), (signal.SIGTERM, 128 + signal.SIGTERM),
          (signal.SIGINT, 128 + signal.SIGINT)]
-CALLER_LINES = {b"        .    Unable to read user file", b"        .    Error 100: Disk Read Error"}
+CALLER_LINES = {b"        .    Unable to read user file",
+                b"        .    Error 100: Disk Read Error"}
 
 
 def small_host():

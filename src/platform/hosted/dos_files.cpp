@@ -165,14 +165,17 @@ uint16_t WriteAppended(OpenFile& file) {
   if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
     return hosted::DosAccessDenied;
   iovec bytes{text.data(), text.size()};
-  ssize_t written = pwritev2(file.fd, &bytes, 1, overwrites ? start : -1, overwrites ? 0 : RWF_APPEND);
+  ssize_t written = overwrites ? pwritev2(file.fd, &bytes, 1, start, 0)
+                               : pwritev2(file.fd, &bytes, 1, -1, RWF_APPEND);
   if (written < 0) return hosted::DosErrorFromErrno(errno);
   file.position = start + written;
   return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
 }
 
 // An appended text is written before any other use of its handle.
-uint16_t SettleAppend(OpenFile* file) { return file && file->appendsText ? WriteAppended(*file) : 0; }
+uint16_t SettleAppend(OpenFile* file) {
+  return file && file->appendsText ? WriteAppended(*file) : 0;
+}
 
 // At the process's end no appended text stays behind.
 bool appendsWrittenAtTheEnd = false;

@@ -164,7 +164,7 @@ TEST_F(SharedTextFiles, AnEntryGoesAfterWhatAHostAppendedMeanwhile) {
     ASSERT_EQ(write(host, "host\r\n", 6), 6);
     close(host);
     WriteTextLine(file, "W");
-    EXPECT_EQ(tree.Read("callers.log"), row.before + "host\r\n") << "nothing written before the close";
+    EXPECT_EQ(tree.Read("callers.log"), row.before + "host\r\n") << "nothing before the close";
     CloseText(file);
     EXPECT_EQ(tree.Read("callers.log"), row.after) << row.name;
   }
