@@ -23,6 +23,9 @@ EDGE = re.compile(r'edge: \{ sourcename: "([^"]+)" targetname: "([^"]+)"')
 FRAME = re.compile(r"\\n(\d+) bytes \(")
 RETURN_ADDRESS = 4
 ENTRY = "_Z11ProgramMainv"
+# The program's other entries, which only a machine calls (the Linux one, at
+# a stop signal) and never an exit step: no indirect call leads to them.
+MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh"}
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
 INTERRUPT_ENTRY = 6 + 32 + 8 + 6
@@ -47,7 +50,7 @@ def read_graph(files):
 
 def uncalled_functions(frames, calls):
     called = {target for targets in calls.values() for target in targets}
-    return [name for name in frames if name not in called and name != ENTRY]
+    return [name for name in frames if name not in called and name not in MACHINE_ENTRIES]
 
 
 def deepest(entry, frames, calls):

@@ -33,3 +33,13 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
                             uint32_t& position);
 
 uint16_t DosCloseFile(DosHandle handle);
+
+// The writes to `handle` from its position on, until the close, append one
+// text to the file: the program found there the end of the file's text when
+// the file was `size` bytes long. DOS takes each write at once. On Linux,
+// where a host may append to the same file without the sharing modes, the
+// writes are gathered and written in one call at the close (or at a read or
+// a move of the position): at the place found while the file keeps that
+// size, otherwise at the file's end as it stands, after what was appended
+// meanwhile. A refused write is then the close's result.
+void DosAppendingText(DosHandle handle, uint32_t size);

@@ -5,6 +5,7 @@
 #include "logs/caller_log.h"
 #include "scan/run_scan.h"
 #include "serial/port_open.h"
+#include "support/exit_chain.h"
 #include "support/screen_writes.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
@@ -23,3 +24,7 @@ void ProgramMain() {
   ResetPause();
   RunScan();
 }
+
+void StopProgramAsHungUp() { EndForLostCarrier(); }
+
+void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }

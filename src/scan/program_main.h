@@ -1,4 +1,10 @@
 // The program: the start-up steps in their order, then the scan run.
 #pragma once
+#include <stdint.h>
 
 [[noreturn]] void ProgramMain();
+
+// Ends the run when the machine asks: as a lost carrier ends it, or with
+// `exitCode` after the exit steps.
+[[noreturn]] void StopProgramAsHungUp();
+[[noreturn]] void StopProgram(uint8_t exitCode);

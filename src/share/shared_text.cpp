@@ -88,7 +88,7 @@ uint16_t AppendText(SharedText& file) {
     result = CreateHandle(file, true);
     if (result == FileExists) result = OpenExisting(file, 2);
   }
-  if (result == 0) FindTextEnd(file.handle);
+  if (result == 0) DosAppendingText(file.handle, FindTextEnd(file.handle));
   return Opened(file, result, TextMode::Output);
 }
 
@@ -128,9 +128,9 @@ void CloseText(SharedText& file) {
   Checked(DosCloseFile(handle));
 }
 
-void FindTextEnd(DosHandle handle) {
+uint32_t FindTextEnd(DosHandle handle) {
   uint32_t size = MoveTo(handle, SeekFromEnd, 0);
-  if (size == 0) return;
+  if (size == 0) return size;
   // The block that holds the last byte, at any file size.
   uint32_t position = (size - 1) & ~static_cast<uint32_t>(TextBlockSize - 1);
   MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
@@ -139,4 +139,5 @@ void FindTextEnd(DosHandle handle) {
   Checked(DosReadFile(handle, block, TextBlockSize, count));
   for (uint16_t i = 0; i < count && block[i] != CtrlZ; ++i) ++position;
   MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
+  return size;
 }

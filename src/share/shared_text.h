@@ -1,6 +1,7 @@
 // Text files that other nodes also use: read with deny-none sharing,
-// appended after the last text (over a final Ctrl-Z), one character per
-// operating-system call so nothing is held back.
+// appended after the last text (over a final Ctrl-Z), each character handed
+// to DOS at once so nothing is held back (the Linux platform gathers an
+// appended entry and writes it at the close: DosAppendingText).
 #pragma once
 #include <stdint.h>
 
@@ -36,5 +37,5 @@ void WriteTextLine(SharedText& file, const Text& text);  // text, then CR LF
 void CloseText(SharedText& file);
 
 // Leaves the handle at the first Ctrl-Z of the file's last 128-byte block,
-// or at the end of the file.
-void FindTextEnd(DosHandle handle);
+// or at the end of the file; the file's size.
+uint32_t FindTextEnd(DosHandle handle);

@@ -29,6 +29,10 @@ void WaitUntilSent(CommPort port) {
 
 void CarrierCheck(CommPort port) {
   if (PortIn(static_cast<uint16_t>(Ports[port].BaseAddress + UartModemStatus)) & DataCarrierDetect) return;
+  EndForLostCarrier();
+}
+
+void EndForLostCarrier() {
   WriteLocalLine("");
   EndProgram(0);
 }

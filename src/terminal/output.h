@@ -6,8 +6,10 @@
 // WriteLocal and WriteLocalLine, for the files that still reach them here.
 #include "terminal/local_output.h"
 
-// Ends the program (exit code 0, an empty local line) when DCD is low.
+// Ends the program as a lost carrier does when DCD is low.
 void CarrierCheck(CommPort port);
+// The end of a lost carrier: an empty local line, then exit code 0.
+[[noreturn]] void EndForLostCarrier();
 void WriteBoth(CommPort port, const Text& text);
 // To the port only (the local console in a local run).
 void WriteRemote(CommPort port, const Text& text);

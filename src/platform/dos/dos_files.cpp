@@ -69,3 +69,5 @@ uint16_t DosCloseFile(DosHandle handle) {
   registers.bx = handle;
   return dos::DosCall(registers);
 }
+
+void DosAppendingText(DosHandle, uint32_t) {}

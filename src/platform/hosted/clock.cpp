@@ -2,6 +2,8 @@
 
 #include <errno.h>
 
+#include "platform/hosted/stop_signals.h"
+
 namespace hosted {
 namespace {
 
@@ -21,7 +23,7 @@ class RealTime final : public TimeBase {
   void Sleep(uint64_t microseconds) override {
     timespec wait{static_cast<time_t>(microseconds / 1000000u),
                   static_cast<long>(microseconds % 1000000u) * 1000L};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR && !StopSignalWaiting()) {
     }
   }
   void WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) override {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/hosted/dos_names.h"
 #include "platform/hosted/file_sharing.h"
 #include "platform/hosted/machine.h"
+#include "platform/hosted/process_state.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   off_t position = 0;  // where transfers start (pread, pwrite): the descriptor's offset is unused
+  // An appended text (DosAppendingText): its bytes, where the program found
+  // the text's end and the file's size then.
+  bool appendsText = false;
+  std::string appended;
+  off_t appendFrom = 0;
+  off_t sizeBeforeAppend = 0;
 };
 
 OpenFile openFiles[HandleCount];
@@ -62,11 +70,30 @@ bool DecodeSharing(uint8_t sharing, hosted::ShareRequest& request) {
   }
 }
 
+// DOS files are regular files, and none reaches 4 GiB: its positions are
+// 32-bit. Anything else (a directory, FIFO, socket or device) is refused as
+// DOS refuses a directory, with 5 (access denied).
+constexpr off_t DosFileSizeLimit = off_t{1} << 32;
+
+bool IsDosFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_size < DosFileSizeLimit;
+}
+
 // The sharing locks are read locks, so every descriptor can read: a
 // write-only open is made read/write underneath and refuses reads itself.
 // (A file that Linux lets this process write but not read cannot be opened.)
+// What is not a DOS file is refused before the open, which would wait for a
+// FIFO's writer or act on a device; O_NONBLOCK and O_NOCTTY (nothing to a
+// regular file) keep one put there meanwhile from doing either, and the
+// open's own check then refuses it.
 int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
-  return open(path.c_str(), O_CLOEXEC | extraFlags | (request.writes ? O_RDWR : O_RDONLY), 0666);
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !IsDosFile(info)) {
+    errno = EACCES;
+    return -1;
+  }
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags | (request.writes ? O_RDWR : O_RDONLY);
+  return open(path.c_str(), flags, 0666);
 }
 
 // Opens the file and takes its sharing mode; the DOS result.
@@ -87,11 +114,15 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
   }
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !hosted::AcquireShareMode(fd, request)) {
+  if (fstat(fd, &info) != 0 || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
     close(fd);
     return hosted::DosAccessDenied;
   }
-  openFiles[slot] = OpenFile{fd, request.reads, request.writes, 0};
+  OpenFile& file = openFiles[slot];
+  file = OpenFile{};
+  file.fd = fd;
+  file.canRead = request.reads;
+  file.canWrite = request.writes;
   handle = static_cast<DosHandle>(FirstFileHandle + slot);
   return 0;
 }
@@ -118,11 +149,51 @@ bool FileSize(int fd, off_t& size) {
   return true;
 }
 
+// Writes an appended text in one call: over the end the program found
+// (bytes after a Ctrl-Z) while the file has kept its size, otherwise as an
+// atomic append at the file's end, so a line that a host appended meanwhile
+// is neither written over nor cut.
+uint16_t WriteAppended(OpenFile& file) {
+  std::string text;
+  text.swap(file.appended);
+  file.appendsText = false;
+  if (text.empty()) return 0;
+  off_t size = 0;
+  if (!FileSize(file.fd, size)) return hosted::DosErrorFromErrno(errno);
+  bool overwrites = file.appendFrom < file.sizeBeforeAppend && size == file.sizeBeforeAppend;
+  off_t start = overwrites ? file.appendFrom : size;
+  if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
+    return hosted::DosAccessDenied;
+  iovec bytes{text.data(), text.size()};
+  ssize_t written = overwrites ? pwritev2(file.fd, &bytes, 1, start, 0)
+                               : pwritev2(file.fd, &bytes, 1, -1, RWF_APPEND);
+  if (written < 0) return hosted::DosErrorFromErrno(errno);
+  file.position = start + written;
+  return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
+}
+
+// An appended text is written before any other use of its handle.
+uint16_t SettleAppend(OpenFile* file) {
+  return file && file->appendsText ? WriteAppended(*file) : 0;
+}
+
+// At the process's end no appended text stays behind.
+bool appendsWrittenAtTheEnd = false;
+void WriteEveryAppend() {
+  for (OpenFile& file : openFiles) SettleAppend(&file);
+}
+
 }  // namespace
 
 int hosted::HandleDescriptor(uint16_t handle) {
   OpenFile* file = Lookup(handle);
   return file ? file->fd : -1;
+}
+
+bool hosted::AnyFileOpenForWriting() {
+  for (const OpenFile& file : openFiles)
+    if (file.fd >= 0 && file.canWrite) return true;
+  return false;
 }
 
 uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
@@ -159,6 +230,7 @@ uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& d
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
   return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
 }
@@ -167,6 +239,7 @@ uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uin
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
   if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
   return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
 }
@@ -175,6 +248,12 @@ uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (file && file->appendsText && file->canWrite) {
+    file->appended.append(static_cast<const char*>(buffer), count);
+    file->position += count;
+    done = count;
+    return 0;
+  }
   if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
   return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
 }
@@ -185,6 +264,7 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
   OpenFile* file = Lookup(handle);
   if (!file) return hosted::DosInvalidHandle;
   if (origin > SeekFromEnd) return 1;
+  if (uint16_t error = SettleAppend(file)) return error;
   // From the start the distance is an unsigned 32-bit position, as in DOS.
   off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
   if (origin != SeekFromStart) {
@@ -192,7 +272,9 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
     if (origin == SeekFromEnd && !FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
     moved = base + distance;
   }
-  if (moved < 0) return hosted::DosErrorFromErrno(EINVAL);
+  // A position beyond 32 bits (a file that grew past 4 GiB once open) has
+  // no DOS value: refused as before the start is.
+  if (moved < 0 || moved >= DosFileSizeLimit) return hosted::DosErrorFromErrno(EINVAL);
   file->position = moved;
   position = static_cast<uint32_t>(moved);
   return 0;
@@ -202,7 +284,20 @@ uint16_t DosCloseFile(DosHandle handle) {
   hosted::PlatformCall();
   OpenFile* file = Lookup(handle);
   if (!file) return hosted::DosInvalidHandle;
+  uint16_t error = SettleAppend(file);
   int fd = file->fd;
   *file = OpenFile{};
-  return close(fd) == 0 ? 0 : hosted::DosErrorFromErrno(errno);
+  if (close(fd) != 0 && !error) error = hosted::DosErrorFromErrno(errno);
+  return error;
+}
+
+void DosAppendingText(DosHandle handle, uint32_t size) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return;
+  if (!appendsWrittenAtTheEnd) hosted::AddEndStep(WriteEveryAppend);
+  appendsWrittenAtTheEnd = true;
+  file->appendsText = true;
+  file->appendFrom = file->position;
+  file->sizeBeforeAppend = size;
 }

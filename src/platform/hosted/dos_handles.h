@@ -8,4 +8,7 @@ namespace hosted {
 // -1 when `handle` is not open.
 int HandleDescriptor(uint16_t handle);
 
+// True while a handle that may write is open: a text is being written.
+bool AnyFileOpenForWriting();
+
 }  // namespace hosted

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "platform/hosted/clock.h"
+#include "platform/hosted/stop_signals.h"
 
 namespace hosted {
 namespace {
@@ -26,6 +27,7 @@ void PlatformCall() {
   for (Device* device = firstDevice; device; device = device->nextDevice) device->Advance();
   if (deliverInterrupts) deliverInterrupts();
   advancing = false;
+  ActOnStopSignal();
 }
 
 void SettleDevices() {

@@ -1,6 +1,11 @@
 // DOS files on Linux: names, drives, errors, sharing between processes.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 
@@ -60,6 +65,65 @@ TEST_F(DosFiles, MissingFilesDirectoriesAndDrivesGiveTheDosCodes) {
   EXPECT_EQ(DosCloseFile(77), 6);
   char directory[64];
   EXPECT_EQ(DosCurrentDirectory(16, directory), 15);
+}
+
+// Opens `name` for reading (way 0), reading and writing (1) or by a
+// create (2); the DOS result.
+uint16_t OpenEachWay(const char* name, int way) {
+  DosHandle handle = 0;
+  uint16_t error =
+      way == 2 ? DosCreateFile(name, handle) : DosOpenFile(name, way == 0 ? 0x40 : 0x42, handle);
+  if (error == 0) DosCloseFile(handle);
+  return error;
+}
+
+// What is not a regular file below 4 GiB is no DOS file: every open is
+// refused at once with 5, and nothing is waited for or changed.
+TEST_F(DosFiles, OnlyRegularFilesBelowFourGigabytesOpen) {
+  tree.MapDrive('C', "c");
+  tree.Write("c/below", "");
+  ASSERT_EQ(mkfifo(tree.Path("c/fifo").c_str(), 0666), 0);
+  ASSERT_EQ(symlink("/dev/null", tree.Path("c/device").c_str()), 0);
+  int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = tree.Path("c/socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int64_t four = int64_t{1} << 32;
+  struct Sized {
+    const char* name;
+    int64_t size;
+    uint16_t error;
+  } sizes[] = {{"c/below", four - 16, 0}, {"c/limit", four, 5}, {"c/above", four + 160, 5},
+               {"c/twice", 2 * four - 16, 5}};
+  for (const Sized& file : sizes) {
+    tree.Write(file.name, "");
+    ASSERT_EQ(truncate(tree.Path(file.name).c_str(), file.size), 0);
+  }
+  const char* refused[] = {"C:\\FIFO", "C:\\DEVICE", "C:\\SOCKET", "C:\\"};
+  for (int way = 0; way < 3; ++way) {
+    for (const char* name : refused) EXPECT_EQ(OpenEachWay(name, way), 5) << name << " way " << way;
+    for (const Sized& file : sizes) {
+      if (way == 2) continue;  // a create would cut it
+      std::string name = std::string("C:\\") + (file.name + 2);
+      EXPECT_EQ(OpenEachWay(name.c_str(), way), file.error) << name << " way " << way;
+    }
+  }
+  DosHandle growing;
+  ASSERT_EQ(DosOpenFile("C:\\BELOW", 0x40, growing), 0);
+  ASSERT_EQ(truncate(tree.Path("c/below").c_str(), four + 160), 0);
+  uint32_t position = 7;
+  EXPECT_EQ(DosMoveFilePointer(growing, SeekFromEnd, 0, position), 1) << "grown past 4 GiB";
+  EXPECT_EQ(position, 7u);
+  EXPECT_EQ(DosCloseFile(growing), 0);
+  struct stat info;
+  ASSERT_EQ(lstat(tree.Path("c/fifo").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(stat(tree.Path("c/twice").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 2 * four - 16);
+  close(listening);
 }
 
 TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {

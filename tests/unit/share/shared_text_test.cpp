@@ -1,6 +1,7 @@
 // Shared text files: reading, creating, appending after the last text.
 #include "share/shared_text.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -146,13 +147,48 @@ TEST_F(SharedTextFiles, NamesLongerThan64CharactersWork) {
   EXPECT_EQ(tree.Read(name), "kept\r\n");
 }
 
-TEST_F(SharedTextFiles, AWriteTheSystemRefusesEndsTheRun) {
-  setenv("KVSCAN_DRIVE_F", "/dev", 1);
+// A host appending its own lines meanwhile, with plain O_APPEND writes and
+// no sharing modes: the entry goes after them, whole, in one write.
+TEST_F(SharedTextFiles, AnEntryGoesAfterWhatAHostAppendedMeanwhile) {
+  const AppendCase cases[] = {
+      {"at the end", "one\r\n", "one\r\nhost\r\nNEW\r\n"},
+      {"after a ctrl-z the host appended behind", "one\r\n\x1a", "one\r\n\x1ahost\r\nNEW\r\n"},
+  };
+  for (const AppendCase& row : cases) {
+    tree.Write("callers.log", row.before);
+    SharedText file;
+    AssignShared(file, "CALLERS.LOG");
+    ASSERT_EQ(AppendText(file), 0);
+    WriteText(file, "NE");
+    int host = open(tree.Path("callers.log").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_EQ(write(host, "host\r\n", 6), 6);
+    close(host);
+    WriteTextLine(file, "W");
+    EXPECT_EQ(tree.Read("callers.log"), row.before + "host\r\n") << "nothing before the close";
+    CloseText(file);
+    EXPECT_EQ(tree.Read("callers.log"), row.after) << row.name;
+  }
+}
+
+// A host that locks the records it writes (and takes no open modes): the
+// entry's write at the close is refused, which ends the run.
+TEST_F(SharedTextFiles, AWriteRefusedAtTheCloseEndsTheRun) {
+  const std::string before = Bytes(254, 'a') + "\r\n";  // its last block ends at the lock
+  tree.Write("callers.log", before);
+  int host = open(tree.Path("callers.log").c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 256;
+  lock.l_len = 100;
+  ASSERT_EQ(fcntl(host, F_OFD_SETLK, &lock), 0);
   SharedText file;
-  AssignShared(file, "F:\\FULL");
+  AssignShared(file, "CALLERS.LOG");
   ASSERT_EQ(AppendText(file), 0);
-  EXPECT_EQ(FakePlatform::RunUntilEnd([&] { WriteTextLine(file, "lost?"); }), 39);
-  unsetenv("KVSCAN_DRIVE_F");
+  WriteTextLine(file, "lost?");
+  EXPECT_EQ(FakePlatform::RunUntilEnd([&] { CloseText(file); }), 5);
+  close(host);
+  EXPECT_EQ(tree.Read("callers.log"), before);
 }
 
 }  // namespace
