@@ -5,7 +5,7 @@
 #include "host/door_info.h"
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
-#include "serial/service.h"
+#include "serial/port_io.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"

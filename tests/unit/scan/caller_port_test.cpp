@@ -2,6 +2,7 @@
 
 #include "host/door_info.h"
 #include "host/switches.h"
+#include "scan/caller_port.h"
 #include "unit/serial/driver_fixture.h"
 
 namespace serial_testing {
