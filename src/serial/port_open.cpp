@@ -103,8 +103,8 @@ void ProgramLine(const PortRecord& record, int32_t speed, uint16_t dataBits, uin
   PortOut(UartAddress(record, uart::LineControl), uart::DivisorLatchAccess);
   PortOut(UartAddress(record, uart::InterruptEnable), static_cast<uint8_t>(divisor >> 8));
   PortOut(UartAddress(record, uart::Data), static_cast<uint8_t>(divisor & 0xFF));
-  uint8_t stopBitsBits = stopBits == 2 ? uart::TwoStopBits : 0x00;
-  uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | stopBitsBits | ParityBits(parity));
+  uint8_t stopField = stopBits == 2 ? uart::TwoStopBits : 0x00;
+  uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | stopField | ParityBits(parity));
   PortOut(UartAddress(record, uart::LineControl), lineControl);
 }
 
