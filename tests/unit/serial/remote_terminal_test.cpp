@@ -36,7 +36,7 @@ TEST_F(RemoteTerminalTest, LostCarrierEndsTheRunWithAnEmptyLocalLine) {
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(far[1].fromUart, "");
   EXPECT_EQ(platform.ConsoleBytes(), "\r\n");
-  EXPECT_FALSE(Ports[1].IsOpen);  // the exit step closed it
+  EXPECT_EQ(EntryOn(0x0C), 0);  // the exit step closed it
   EXPECT_EQ(far[1].controls.back(), 0x00);
 }
 
