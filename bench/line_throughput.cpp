@@ -6,6 +6,7 @@
 
 #include "host/door_info.h"
 #include "platform/hosted/process_state.h"
+#include "scan/caller_port.h"
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
 #include "support/format.h"

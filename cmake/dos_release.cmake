@@ -24,3 +24,6 @@ add_custom_command(OUTPUT ${DOS_ARCHIVE}
           ${DOS_DIR}/KVSCAN.EXE ${DOS_MANUAL} ${DOS_RELEASE_TEXTS}
   COMMENT "DOS: the release archive" VERBATIM)
 add_custom_target(dos_release ALL DEPENDS ${DOS_ARCHIVE})
+# The executables are made by the target `dos` alone: two targets that both
+# run the link rule would link at the same moment in a parallel build.
+add_dependencies(dos_release dos)

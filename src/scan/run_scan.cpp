@@ -2,6 +2,7 @@
 
 #include "host/switches.h"
 #include "host/system_files.h"
+#include "scan/caller_port.h"
 #include "scan/caller_record.h"
 #include "scan/conference_scan.h"
 #include "scan/conference_table.h"

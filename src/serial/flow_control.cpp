@@ -1,18 +1,16 @@
 // Holding our transmitter for the remote and throttling the remote when the
 // receive ring fills.
+#include "serial/flow_control.h"
+
 #include "platform/far_memory.h"
 #include "platform/interrupts.h"
 #include "serial/port_records.h"
 #include "serial/rings.h"
-#include "serial/service.h"
 
 namespace {
 
-constexpr uint8_t ModemDtr = 0x01;
-constexpr uint8_t ModemRts = 0x02;
-
 void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
-  uint16_t address = UartAddress(Ports[port], UartModemControl);
+  uint16_t address = UartAddress(Ports[port], uart::ModemControl);
   uint8_t value = PortIn(address);
   PortOut(address, static_cast<uint8_t>(on ? value | bit : value & ~bit));
 }
@@ -22,7 +20,7 @@ void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
 void SendControl(PortRecord& record, uint8_t control) {
   DisableInterrupts();
   if (record.TxIdle) {
-    PortOut(UartAddress(record, UartData), control);
+    PortOut(UartAddress(record, uart::Data), control);
     record.TxIdle = false;
   } else {
     record.PendingControl = control;
@@ -41,16 +39,16 @@ void SetThrottle(uint16_t port, bool throttled) {
 
 }  // namespace
 
-void ComSetDtr(uint16_t port, bool on) { SetModemControlBit(port, ModemDtr, on); }
+void ComSetDtr(uint16_t port, bool on) { SetModemControlBit(port, uart::ModemDtr, on); }
 
-void ComSetRts(uint16_t port, bool on) { SetModemControlBit(port, ModemRts, on); }
+void ComSetRts(uint16_t port, bool on) { SetModemControlBit(port, uart::ModemRts, on); }
 
 void RestartOutput(uint16_t port) {
   PortRecord& record = Ports[port];
   record.TxAllowed = true;
   DisableInterrupts();
   if (record.TxHead != record.TxTail && record.TxIdle) {
-    PortOut(UartAddress(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    PortOut(UartAddress(record, uart::Data), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
     record.TxTail = RingNext(record.TxTail, record.TxSize);
     record.TxIdle = false;
   }

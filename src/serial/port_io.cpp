@@ -1,10 +1,12 @@
-// The program's side of the rings: putting and taking characters.
+// The program's side of an open port: the rings and the carrier.
+#include "serial/port_io.h"
+
 #include "platform/far_memory.h"
 #include "platform/interrupts.h"
 #include "platform/timing.h"
+#include "serial/flow_control.h"
 #include "serial/port_records.h"
 #include "serial/rings.h"
-#include "serial/service.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ bool ComPutChar(uint16_t port, char character) {
   if (count == 0) return false;
   DisableInterrupts();
   if (record.TxAllowed && record.TxIdle) {
-    PortOut(static_cast<uint16_t>(record.BaseAddress + UartData), static_cast<uint8_t>(character));
+    PortOut(UartAddress(record, uart::Data), static_cast<uint8_t>(character));
     record.TxIdle = false;
   } else {
     FarWriteByte(RingSlot(record.TxBuffer, record.TxHead), static_cast<uint8_t>(character));
@@ -68,3 +70,5 @@ void ComFlushInput(uint16_t port) {
   EnableInterrupts();
   ReleaseInput(port);
 }
+
+bool ComCarrier(uint16_t port) { return PortIn(UartAddress(Ports[port], uart::ModemStatus)) & uart::Dcd; }

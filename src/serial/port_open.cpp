@@ -4,7 +4,7 @@
 #include "platform/interrupts.h"
 #include "platform/timing.h"
 #include "serial/port_records.h"
-#include "serial/rings.h"
+#include "serial/ring_storage.h"
 #include "serial/service.h"
 #include "support/exit_chain.h"
 
@@ -21,10 +21,7 @@ constexpr PortTableEntry PortTable[PortCountMax + 1] = {
 };
 
 constexpr uint16_t PicMask = 0x21;
-constexpr uint8_t ModemLinesUp = 0x0B;      // DTR, RTS, OUT2
-constexpr uint8_t EveryInterrupt = 0x0F;    // data, transmit empty, line and modem status
-constexpr uint8_t DivisorLatchAccess = 0x80;
-constexpr uint8_t NoUartThere = 0xF8;       // bits an 8250 without FIFOs never sets
+constexpr uint8_t ModemLinesUp = uart::ModemDtr | uart::ModemRts | uart::ModemOut2;
 constexpr int32_t SpeedLow = 50;
 constexpr uint16_t RingSizeLow = 2;
 constexpr uint16_t RingSizeHigh = 32767;
@@ -53,11 +50,11 @@ void SetDefaults(uint8_t port) {
 // Line control parity bits, or 0xFF for a parity the UART has not.
 uint8_t ParityBits(char parity) {
   switch (parity) {
-    case 'N': return 0x00;
-    case 'O': return 0x08;
-    case 'E': return 0x18;
-    case '1': return 0x28;
-    case '0': return 0x38;
+    case 'N': return uart::ParityNone;
+    case 'O': return uart::ParityOdd;
+    case 'E': return uart::ParityEven;
+    case '1': return uart::ParityMark;
+    case '0': return uart::ParitySpace;
     default: return 0xFF;
   }
 }
@@ -103,11 +100,12 @@ void ReleaseOwnedRings(PortRecord& record) {
 
 void ProgramLine(const PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
   uint16_t divisor = static_cast<uint16_t>(DivisorClock / speed);
-  PortOut(UartAddress(record, UartLineControl), DivisorLatchAccess);
-  PortOut(UartAddress(record, UartInterruptEnable), static_cast<uint8_t>(divisor >> 8));
-  PortOut(UartAddress(record, UartData), static_cast<uint8_t>(divisor & 0xFF));
-  uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | (stopBits == 2 ? 0x04 : 0x00) | ParityBits(parity));
-  PortOut(UartAddress(record, UartLineControl), lineControl);
+  PortOut(UartAddress(record, uart::LineControl), uart::DivisorLatchAccess);
+  PortOut(UartAddress(record, uart::InterruptEnable), static_cast<uint8_t>(divisor >> 8));
+  PortOut(UartAddress(record, uart::Data), static_cast<uint8_t>(divisor & 0xFF));
+  uint8_t stopField = stopBits == 2 ? uart::TwoStopBits : 0x00;
+  uint8_t lineControl = static_cast<uint8_t>((dataBits - 5) | stopField | ParityBits(parity));
+  PortOut(UartAddress(record, uart::LineControl), lineControl);
 }
 
 void SetMaskBit(uint8_t irqLine, bool masked) {
@@ -180,8 +178,8 @@ void ClosePort(uint16_t port, bool dropLine) {
   PortRecord& record = Ports[port];
   if (!record.IsOpen) return;
   DrainTransmit(record);
-  PortOut(UartAddress(record, UartInterruptEnable), 0);
-  if (dropLine) PortOut(UartAddress(record, UartModemControl), 0);
+  PortOut(UartAddress(record, uart::InterruptEnable), 0);
+  if (dropLine) PortOut(UartAddress(record, uart::ModemControl), 0);
   LeaveSlot(port, record);
   ReleaseOwnedRings(record);
   record.IsOpen = false;
@@ -205,22 +203,22 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
   if (record.IsOpen) {
     ComClose(port);
   } else {
-    PortOut(UartAddress(record, UartInterruptEnable), 0);
-    PortOut(UartAddress(record, UartModemControl), 0);
+    PortOut(UartAddress(record, uart::InterruptEnable), 0);
+    PortOut(UartAddress(record, uart::ModemControl), 0);
   }
   ComLastError = 0;
   if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
   ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
-  if (ComLastError == 0 && (PortIn(UartAddress(record, UartInterruptId)) & NoUartThere)) ComLastError = 8;
+  if (ComLastError == 0 && (PortIn(UartAddress(record, uart::InterruptId)) & uart::NotPlainUart)) ComLastError = 8;
   if (ComLastError != 0) return false;
 
   if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
   if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
   record.RxHead = record.RxTail = record.TxHead = record.TxTail = 0;
   ProgramLine(record, speed, dataBits, stopBits, parity);
-  PortIn(UartAddress(record, UartLineStatus));
-  record.ModemStatus = PortIn(UartAddress(record, UartModemStatus));
-  PortIn(UartAddress(record, UartData));
+  PortIn(UartAddress(record, uart::LineStatus));
+  record.ModemStatus = PortIn(UartAddress(record, uart::ModemStatus));
+  PortIn(UartAddress(record, uart::Data));
   record.XoffReceived = false;
   record.TxIdle = true;
   record.RxEnabled = true;
@@ -231,8 +229,8 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
     return false;
   }
   record.IsOpen = true;
-  PortOut(UartAddress(record, UartModemControl), ModemLinesUp);
-  PortOut(UartAddress(record, UartInterruptEnable), EveryInterrupt);
+  PortOut(UartAddress(record, uart::ModemControl), ModemLinesUp);
+  PortOut(UartAddress(record, uart::InterruptEnable), uart::EnableEvery);
   EnableInterrupts();
   record.TxAllowed = !SetLineHolds(record);
   return true;

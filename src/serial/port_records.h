@@ -1,20 +1,10 @@
-// The serial driver's state: the UART register layout, one record per port
-// and one per interrupt slot.
+// The serial driver's state: one record per port and one per interrupt
+// slot.
 #pragma once
 #include <stdint.h>
 
 #include "platform/far_memory.h"
-
-// UART register offsets from a port's base address.
-enum UartRegister : uint8_t {
-  UartData = 0,             // receive / transmit (divisor latch low)
-  UartInterruptEnable = 1,  // (divisor latch high)
-  UartInterruptId = 2,
-  UartLineControl = 3,
-  UartModemControl = 4,
-  UartLineStatus = 5,
-  UartModemStatus = 6,
-};
+#include "platform/uart_registers.h"
 
 constexpr uint8_t PortCountMax = 4;
 
@@ -66,10 +56,10 @@ extern PortRecord Ports[PortCountMax + 1];
 extern IrqRecord IrqSlots[PortCountMax + 1];
 extern uint8_t ComLastError;
 
-constexpr int32_t DivisorClock = 115200;
+constexpr int32_t DivisorClock = static_cast<int32_t>(uart::DivisorClock);
+constexpr int32_t TimeoutCount = 1000;
 
 // The I/O address of one of a port's UART registers.
-inline uint16_t UartAddress(const PortRecord& record, UartRegister offset) {
+inline uint16_t UartAddress(const PortRecord& record, uart::Register offset) {
   return static_cast<uint16_t>(record.BaseAddress + offset);
 }
-constexpr int32_t TimeoutCount = 1000;

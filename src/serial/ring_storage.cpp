@@ -1,7 +1,8 @@
 // The rings live in DOS memory blocks: the program's data segment has no
 // room to spare, and the interrupt service reaches them by far pointers.
+#include "serial/ring_storage.h"
+
 #include "platform/dos_memory.h"
-#include "serial/rings.h"
 
 namespace {
 uint16_t Paragraphs(uint16_t bytes) { return static_cast<uint16_t>((bytes + 15u) / 16u); }

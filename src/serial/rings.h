@@ -16,9 +16,3 @@ inline uint16_t RingCount(uint16_t head, uint16_t tail, uint16_t size) {
 inline FarPointer RingSlot(FarPointer storage, uint16_t index) {
   return FarPointer{storage.segment, static_cast<uint16_t>(storage.offset + index)};
 }
-
-// Ring storage in DOS memory blocks, outside the program's data.
-FarPointer AllocateRing(uint16_t bytes);
-void ReleaseRing(FarPointer& ring);
-// The largest ring DOS could give now, in bytes.
-uint32_t LargestRingRoom();

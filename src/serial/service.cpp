@@ -1,31 +1,21 @@
 // The interrupt service: every pending cause of every port of a slot, one
 // character per cause, starting one port further along the list each time.
+#include "serial/service.h"
+
 #include "platform/far_memory.h"
 #include "platform/interrupts.h"
+#include "serial/flow_control.h"
 #include "serial/port_records.h"
 #include "serial/rings.h"
-#include "serial/service.h"
 
 namespace {
 
-enum InterruptCause : uint8_t {
-  CauseLineStatus = 6,
-  CauseReceivedData = 4,
-  CauseTransmitEmpty = 2,
-  CauseModemStatus = 0,
-};
-
-constexpr uint8_t LineBreak = 0x10;
-constexpr uint8_t ModemCts = 0x10;
-constexpr uint8_t ModemDsr = 0x20;
-constexpr uint8_t ModemDcd = 0x80;
 constexpr uint16_t PicCommand = 0x20;
 constexpr uint8_t EndOfInterrupt = 0x20;
 
-
 void ServiceLineStatus(const PortRecord& record) {
   // A break comes with a null character of its own, which is not data.
-  if (PortIn(UartAddress(record, UartLineStatus)) & LineBreak) PortIn(UartAddress(record, UartData));
+  if (PortIn(UartAddress(record, uart::LineStatus)) & uart::BreakSeen) PortIn(UartAddress(record, uart::Data));
 }
 
 void StoreReceived(PortRecord& record, uint8_t character) {
@@ -36,7 +26,7 @@ void StoreReceived(PortRecord& record, uint8_t character) {
 }
 
 void ServiceReceivedData(uint16_t port, PortRecord& record) {
-  uint8_t character = PortIn(UartAddress(record, UartData));
+  uint8_t character = PortIn(UartAddress(record, uart::Data));
   bool control = character == Xon || character == Xoff;
   if (record.KeepXonXoff || !control) {
     StoreReceived(record, character);
@@ -56,10 +46,10 @@ void ServiceReceivedData(uint16_t port, PortRecord& record) {
 
 void ServiceTransmitEmpty(PortRecord& record) {
   if (record.PendingControl != 0) {
-    PortOut(UartAddress(record, UartData), record.PendingControl);
+    PortOut(UartAddress(record, uart::Data), record.PendingControl);
     record.PendingControl = 0;
   } else if (record.TxHead != record.TxTail && record.TxAllowed) {
-    PortOut(UartAddress(record, UartData), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
+    PortOut(UartAddress(record, uart::Data), FarReadByte(RingSlot(record.TxBuffer, record.TxTail)));
     record.TxTail = RingNext(record.TxTail, record.TxSize);
   } else {
     record.TxIdle = true;
@@ -67,7 +57,7 @@ void ServiceTransmitEmpty(PortRecord& record) {
 }
 
 void ServiceModemStatus(uint16_t port, PortRecord& record) {
-  record.ModemStatus = PortIn(UartAddress(record, UartModemStatus));
+  record.ModemStatus = PortIn(UartAddress(record, uart::ModemStatus));
   if (SetLineHolds(record) || record.XoffReceived)
     record.TxAllowed = false;
   else if (!record.TxAllowed)
@@ -77,17 +67,18 @@ void ServiceModemStatus(uint16_t port, PortRecord& record) {
 void ServicePort(uint16_t port) {
   PortRecord& record = Ports[port];
   for (;;) {
-    switch (PortIn(UartAddress(record, UartInterruptId))) {
-      case CauseLineStatus:
+    // The whole byte is compared: any other value means nothing is pending.
+    switch (PortIn(UartAddress(record, uart::InterruptId))) {
+      case uart::CauseLineStatus:
         ServiceLineStatus(record);
         break;
-      case CauseReceivedData:
+      case uart::CauseReceivedData:
         ServiceReceivedData(port, record);
         break;
-      case CauseTransmitEmpty:
+      case uart::CauseTransmitEmpty:
         ServiceTransmitEmpty(record);
         break;
-      case CauseModemStatus:
+      case uart::CauseModemStatus:
         ServiceModemStatus(port, record);
         break;
       default:
@@ -103,9 +94,9 @@ uint16_t NextPosition(uint16_t position, uint8_t count) {
 }  // namespace
 
 bool SetLineHolds(PortRecord& record) {
-  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & ModemCts);
-  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & ModemDsr);
-  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & ModemDcd);
+  record.CtsBlocked = record.CtsOut && !(record.ModemStatus & uart::Cts);
+  record.DsrBlocked = record.DsrOut && !(record.ModemStatus & uart::Dsr);
+  record.DcdBlocked = record.DcdOut && !(record.ModemStatus & uart::Dcd);
   return record.CtsBlocked || record.DsrBlocked || record.DcdBlocked;
 }
 

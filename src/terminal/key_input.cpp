@@ -2,11 +2,11 @@
 // status rows fresh and enforces the time limit and the inactivity limit.
 #include "terminal/key_input.h"
 
-#include "support/door_record.h"
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
-#include "serial/service.h"
+#include "serial/port_io.h"
 #include "support/clock.h"
+#include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"

@@ -4,16 +4,13 @@
 #include "terminal/output.h"
 
 #include "platform/console.h"
-#include "platform/interrupts.h"
-#include "serial/port_records.h"
-#include "serial/service.h"
+#include "serial/port_io.h"
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
 #include "terminal/key_input.h"
 
 namespace {
 
-constexpr uint8_t DataCarrierDetect = 0x80;
 ExitStep terminalExitStep;
 
 void CloseTerminal() { ConsoleClose(); }
@@ -28,7 +25,7 @@ void WaitUntilSent(CommPort port) {
 }  // namespace
 
 void CarrierCheck(CommPort port) {
-  if (PortIn(static_cast<uint16_t>(Ports[port].BaseAddress + UartModemStatus)) & DataCarrierDetect) return;
+  if (ComCarrier(port)) return;
   EndForLostCarrier();
 }
 

@@ -13,7 +13,8 @@
 #include "platform/hosted/io_ports.h"
 #include "serial/port_open.h"
 #include "serial/port_records.h"
-#include "serial/service.h"
+#include "serial/flow_control.h"
+#include "serial/port_io.h"
 #include "terminal/output.h"
 
 namespace {

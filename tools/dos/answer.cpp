@@ -15,13 +15,16 @@
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "platform/timing.h"
+#include "platform/uart_registers.h"
 #include "scan/program_main.h"
 
 namespace {
 
 constexpr uint16_t Base = 0x3F8;
-constexpr uint16_t Data = Base, LineControl = Base + 3, ModemControl = Base + 4,
-                   LineStatus = Base + 5;
+constexpr uint16_t Data = Base + uart::Data, DivisorHigh = Base + uart::InterruptEnable,
+                   LineControl = Base + uart::LineControl, ModemControl = Base + uart::ModemControl,
+                   LineStatus = Base + uart::LineStatus;
+constexpr uint8_t EightDataBits = 0x03;
 constexpr uint32_t CallTimeout = 60000;
 
 // The last characters the modem sent, newest last.
@@ -44,7 +47,7 @@ bool HeardWord(const char* word) {
 // Reads the modem until it has sent `word`; false on the time-out.
 bool AwaitWord(const char* word, uint32_t start) {
   while (MillisecondClock() - start < CallTimeout) {
-    if (PortIn(LineStatus) & 0x01) {
+    if (PortIn(LineStatus) & uart::DataReady) {
       Remember(static_cast<char>(PortIn(Data)));
       if (HeardWord(word)) return true;
     }
@@ -54,7 +57,7 @@ bool AwaitWord(const char* word, uint32_t start) {
 
 void Send(const char* command) {
   for (; *command; ++command) {
-    while (!(PortIn(LineStatus) & 0x20)) {
+    while (!(PortIn(LineStatus) & uart::TransmitHoldingEmpty)) {
     }
     PortOut(Data, static_cast<uint8_t>(*command));
   }
@@ -75,11 +78,12 @@ void SignalReady() {
 }  // namespace
 
 void ProgramMain() {
-  PortOut(LineControl, 0x83);  // 38400 bit/s, 8 data bits, no parity, 1 stop bit
-  PortOut(Data, 3);
-  PortOut(Data + 1, 0);
-  PortOut(LineControl, 0x03);
-  PortOut(ModemControl, 0x03);  // DTR and RTS: the modem takes calls
+  // 38400 bit/s, 8 data bits, no parity, 1 stop bit.
+  PortOut(LineControl, uart::DivisorLatchAccess | EightDataBits);
+  PortOut(Data, static_cast<uint8_t>(uart::DivisorClock / 38400));
+  PortOut(DivisorHigh, 0);
+  PortOut(LineControl, EightDataBits);
+  PortOut(ModemControl, uart::ModemDtr | uart::ModemRts);  // the modem takes calls
   SignalReady();
   const uint32_t start = MillisecondClock();
   if (!AwaitWord("RING", start)) ProcessEnd(1);

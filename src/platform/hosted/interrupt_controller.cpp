@@ -1,8 +1,11 @@
 // The 8259 interrupt controller of the virtual PC: eight request lines,
 // the mask register at port 0x21, end-of-interrupt and the register reads
-// at port 0x20. Lines are level-sensitive; a line is delivered while it is
-// raised and unmasked and no line of the same or higher priority is in
-// service.
+// at port 0x20. Lines are edge-triggered, as the PC's ISA bus wires them:
+// a line going up sets its request, which is withdrawn if the line falls
+// before it is taken; taking it clears the request, so a line that is still
+// up when its service ends is not taken again until it falls and rises.
+// A request is delivered while it is unmasked and no line of the same or
+// higher priority is in service.
 #include <stdint.h>
 
 #include "platform/hosted/io_ports.h"
@@ -13,7 +16,7 @@ namespace {
 
 constexpr uint8_t PowerOnMask = 0xB8;    // lines 3, 4, 5 and 7 masked
 constexpr uint8_t VectorBase = 0x08;     // line 0 is vector 8
-constexpr int DeliveriesPerCall = 64;    // bound on a handler that never clears its line
+constexpr int DeliveriesPerCall = 64;    // bound on a handler that keeps raising new edges
 
 class InterruptController final : public PortDevice {
  public:
@@ -37,6 +40,7 @@ class InterruptController final : public PortDevice {
   void Reset() {
     mask = PowerOnMask;
     requests = 0;
+    levels = 0;
     for (uint8_t& raisers : sources) raisers = 0;
     inService = 0;
     readInService = false;
@@ -49,16 +53,21 @@ class InterruptController final : public PortDevice {
     else
       sources[line] &= static_cast<uint8_t>(~bit);
     bit = static_cast<uint8_t>(1u << line);
-    if (sources[line])
-      requests |= bit;
-    else
+    bool wasUp = levels & bit;
+    if (sources[line]) {
+      levels |= bit;
+      if (!wasUp) requests |= bit;
+    } else {
+      levels &= static_cast<uint8_t>(~bit);
       requests &= static_cast<uint8_t>(~bit);
+    }
   }
 
   void Deliver() {
     for (int count = 0; count < DeliveriesPerCall && InterruptFlag(); ++count) {
       int line = NextLine();
       if (line < 0) return;
+      requests &= static_cast<uint8_t>(~(1u << line));
       inService |= static_cast<uint8_t>(1u << line);
       if (!RunInterruptHandler(static_cast<uint8_t>(VectorBase + line))) {
         // The BIOS's handler for a line nobody hooked masks it and ends it.
@@ -89,7 +98,8 @@ class InterruptController final : public PortDevice {
   }
 
   uint8_t mask = PowerOnMask;
-  uint8_t requests = 0;
+  uint8_t requests = 0;      // edges not yet taken
+  uint8_t levels = 0;        // the lines that are up
   uint8_t sources[8] = {};  // the devices raising each line
   uint8_t inService = 0;
   bool readInService = false;

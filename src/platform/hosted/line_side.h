@@ -7,18 +7,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/uart_registers.h"
+
 namespace hosted {
 
 // Modem status lines in the positions the UART shows them.
-constexpr uint8_t LineCts = 0x10;
-constexpr uint8_t LineDsr = 0x20;
-constexpr uint8_t LineRing = 0x40;
-constexpr uint8_t LineDcd = 0x80;
+constexpr uint8_t LineCts = uart::Cts;
+constexpr uint8_t LineDsr = uart::Dsr;
+constexpr uint8_t LineRing = uart::Ring;
+constexpr uint8_t LineDcd = uart::Dcd;
 constexpr uint8_t LinesUp = LineCts | LineDsr | LineDcd;
 
 // Modem control outputs in the positions of the modem control register.
-constexpr uint8_t LineDtr = 0x01;
-constexpr uint8_t LineRts = 0x02;
+constexpr uint8_t LineDtr = uart::ModemDtr;
+constexpr uint8_t LineRts = uart::ModemRts;
 
 class LineSide {
  public:

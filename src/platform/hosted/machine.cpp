@@ -10,6 +10,7 @@ namespace {
 Device* firstDevice = nullptr;
 void (*deliverInterrupts)() = nullptr;
 bool advancing = false;
+bool delivering = false;
 }  // namespace
 
 void AttachDevice(Device& device) {
@@ -20,13 +21,19 @@ void AttachDevice(Device& device) {
 void SetInterruptDelivery(void (*deliver)()) { deliverInterrupts = deliver; }
 
 void PlatformCall() {
-  // An interrupt handler calls the platform too; it must not re-enter the
-  // device loop or deliver a nested interrupt from inside one.
+  // An interrupt handler calls the platform too. The devices go on while it
+  // runs, as the hardware does (a character may arrive at any port during
+  // the service), but no interrupt is delivered from inside one.
   if (advancing) return;
   advancing = true;
   for (Device* device = firstDevice; device; device = device->nextDevice) device->Advance();
-  if (deliverInterrupts) deliverInterrupts();
   advancing = false;
+  if (delivering) return;
+  if (deliverInterrupts) {
+    delivering = true;
+    deliverInterrupts();
+    delivering = false;
+  }
   ActOnStopSignal();
 }
 

@@ -2,25 +2,23 @@
 
 #include "platform/hosted/idle.h"
 #include "platform/hosted/process_state.h"
+#include "platform/uart_registers.h"
 
 namespace hosted {
 namespace {
 
-constexpr uint8_t DivisorLatchAccess = 0x80;
-constexpr uint8_t ModemOut2 = 0x08;
-constexpr uint8_t ModemLoopback = 0x10;
-constexpr uint8_t LineErrorBits = 0x1E;  // overrun, parity, framing, break
-constexpr uint8_t NothingPending = 0x01;
-constexpr uint32_t DivisorClock = 115200;
+constexpr uint8_t ReceiveTriggers[4] = {1, 4, 8, 14};
 
 }  // namespace
 
 void Uart::PowerOn() {
+  received.clear();
   receiveBuffer = 0;
-  dataReady = false;
-  transmitHolding = 0;
-  transmitFull = false;
+  receiverQuiet = false;
+  transmitting.clear();
   transmitEmptyPending = false;
+  fifos = false;
+  receiveTrigger = 1;
   interruptEnable = 0;
   lineControl = 0;
   modemControl = 0;
@@ -57,61 +55,77 @@ void Uart::Finish() {
 
 void Uart::SignalLineError(uint8_t errors, uint8_t character) {
   lineErrors |= errors;
-  receiveBuffer = character;
-  dataReady = true;
+  StoreReceived(character);
   UpdateInterruptLine();
 }
 
 int Uart::WakeDescriptor() const { return line ? line->WakeDescriptor() : -1; }
 
+size_t Uart::FifoRoom() const { return fifos ? uart::FifoDepth : 1; }
+
+// Without FIFOs a character received over an unread one takes its place;
+// with them it is lost. Either way the overrun is flagged.
+void Uart::StoreReceived(uint8_t character) {
+  if (received.size() < FifoRoom()) {
+    received.push_back(character);
+  } else {
+    lineErrors |= uart::OverrunError;
+    if (!fifos) received.back() = character;
+  }
+}
+
+// With FIFOs the received-data cause waits for the trigger level; fewer
+// characters are announced once the receiver has gone quiet.
+uint8_t Uart::ReceivedDataCause() const {
+  if (received.empty()) return uart::NothingPending;
+  if (!fifos || received.size() >= receiveTrigger) return uart::CauseReceivedData;
+  return receiverQuiet ? uart::CauseCharacterTimeout : uart::NothingPending;
+}
+
 uint8_t Uart::InterruptCause() const {
-  if ((interruptEnable & 0x04) && lineErrors) return 0x06;
-  if ((interruptEnable & 0x01) && dataReady) return 0x04;
-  if ((interruptEnable & 0x02) && transmitEmptyPending) return 0x02;
-  if ((interruptEnable & 0x08) && modemDeltas) return 0x00;
-  return NothingPending;
+  if ((interruptEnable & uart::EnableLineStatus) && lineErrors) return uart::CauseLineStatus;
+  uint8_t data = ReceivedDataCause();
+  if ((interruptEnable & uart::EnableReceivedData) && data != uart::NothingPending) return data;
+  if ((interruptEnable & uart::EnableTransmitEmpty) && transmitEmptyPending) return uart::CauseTransmitEmpty;
+  if ((interruptEnable & uart::EnableModemStatus) && modemDeltas) return uart::CauseModemStatus;
+  return uart::NothingPending;
 }
 
 void Uart::UpdateInterruptLine() {
-  bool raised = InterruptCause() != NothingPending && (modemControl & ModemOut2) &&
-                !(modemControl & ModemLoopback);
+  bool raised = InterruptCause() != uart::NothingPending && (modemControl & uart::ModemOut2) &&
+                !(modemControl & uart::ModemLoopback);
   SetInterruptLine(irqLine, raised, static_cast<uint8_t>(number));
 }
 
 uint8_t Uart::In(uint16_t port) {
   if (!Line()) return 0xFF;
-  bool latch = lineControl & DivisorLatchAccess;
+  bool latch = lineControl & uart::DivisorLatchAccess;
   uint8_t value = 0xFF;
   switch (port - base) {
-    case 0:
-      if (latch) {
-        value = divisorLow;
-      } else {
-        value = receiveBuffer;
-        dataReady = false;
-        Receive();
-      }
+    case uart::Data:
+      value = latch ? divisorLow : ReadReceiveBuffer();
       break;
-    case 1:
+    case uart::InterruptEnable:
       value = latch ? divisorHigh : interruptEnable;
       break;
-    case 2:
+    case uart::InterruptId:
       value = InterruptCause();
-      if (value == 0x02) transmitEmptyPending = false;
+      if (value == uart::CauseTransmitEmpty) transmitEmptyPending = false;
+      if (fifos) value |= uart::FifosEnabled;
       break;
-    case 3:
+    case uart::LineControl:
       value = lineControl;
       break;
-    case 4:
+    case uart::ModemControl:
       value = modemControl;
       break;
-    case 5:
+    case uart::LineStatus:
       value = ReadLineStatus();
       break;
-    case 6:
+    case uart::ModemStatus:
       value = ReadModemStatus();
       break;
-    case 7:
+    case uart::Scratch:
       value = scratch;
       break;
   }
@@ -121,61 +135,104 @@ uint8_t Uart::In(uint16_t port) {
 
 void Uart::Out(uint16_t port, uint8_t value) {
   if (!Line()) return;
-  bool latch = lineControl & DivisorLatchAccess;
+  bool latch = lineControl & uart::DivisorLatchAccess;
   switch (port - base) {
-    case 0:
-      if (latch) {
+    case uart::Data:
+      if (latch)
         divisorLow = value;
-      } else {
-        transmitHolding = value;
-        transmitFull = true;
-        transmitEmptyPending = false;
-        Transmit();
-      }
+      else
+        WriteTransmitHolding(value);
       break;
-    case 1:
+    case uart::InterruptEnable:
       if (latch) {
         divisorHigh = value;
       } else {
         // Enabling the transmit interrupt with the register empty raises it.
-        if ((value & 0x02) && !(interruptEnable & 0x02) && !transmitFull) transmitEmptyPending = true;
-        interruptEnable = value & 0x0F;
+        if ((value & uart::EnableTransmitEmpty) && !(interruptEnable & uart::EnableTransmitEmpty) &&
+            transmitting.empty())
+          transmitEmptyPending = true;
+        interruptEnable = value & uart::EnableEvery;
       }
       break;
-    case 3:
+    case uart::FifoControl:
+      WriteFifoControl(value);
+      break;
+    case uart::LineControl:
       WriteLineControl(value);
       break;
-    case 4:
+    case uart::ModemControl:
       WriteModemControl(value);
       break;
-    case 7:
+    case uart::Scratch:
       scratch = value;
       break;
   }
   UpdateInterruptLine();
 }
 
+uint8_t Uart::ReadReceiveBuffer() {
+  if (!received.empty()) {
+    receiveBuffer = received.front();
+    received.pop_front();
+  }
+  receiverQuiet = false;
+  Receive();
+  return receiveBuffer;
+}
+
+// Without FIFOs a character written over one still waiting takes its place;
+// with them it is lost once sixteen wait.
+void Uart::WriteTransmitHolding(uint8_t value) {
+  if (transmitting.size() < FifoRoom())
+    transmitting.push_back(value);
+  else if (!fifos)
+    transmitting.back() = value;
+  transmitEmptyPending = false;
+  Transmit();
+}
+
+// Switching the FIFOs on or off empties both; the other bits count only
+// while the enable bit is written with them.
+void Uart::WriteFifoControl(uint8_t value) {
+  bool enable = value & uart::FifoEnable;
+  bool clearReceive = enable != fifos || (enable && (value & uart::FifoClearReceive));
+  bool clearTransmit = enable != fifos || (enable && (value & uart::FifoClearTransmit));
+  fifos = enable;
+  if (clearReceive) {
+    received.clear();
+    receiverQuiet = false;
+  }
+  if (clearTransmit && !transmitting.empty()) {
+    transmitting.clear();
+    transmitEmptyPending = true;
+  }
+  if (enable) receiveTrigger = ReceiveTriggers[(value & uart::FifoTriggerMask) >> 6];
+}
+
 void Uart::WriteLineControl(uint8_t value) {
-  bool wasLatch = lineControl & DivisorLatchAccess;
+  bool wasLatch = lineControl & uart::DivisorLatchAccess;
   lineControl = value;
-  if (wasLatch && !(value & DivisorLatchAccess)) {
+  if (wasLatch && !(value & uart::DivisorLatchAccess)) {
     uint32_t divisor = static_cast<uint32_t>(divisorHigh) << 8 | divisorLow;
-    line->Configure(divisor ? DivisorClock / divisor : 0, value);
+    line->Configure(divisor ? uart::DivisorClock / divisor : 0, value);
   }
 }
 
 void Uart::WriteModemControl(uint8_t value) {
   uint8_t before = modemControl;
-  modemControl = value & 0x1F;
+  modemControl = value & uart::ModemControlMask;
   // In loopback the outputs are cut off from the line and looped back in.
-  if (!(modemControl & ModemLoopback) && (!controlWritten || ((before ^ modemControl) & 0x03)))
+  uint8_t outputs = uart::ModemDtr | uart::ModemRts;
+  if (!(modemControl & uart::ModemLoopback) && (!controlWritten || ((before ^ modemControl) & outputs)))
     line->SetControl(modemControl & (LineDtr | LineRts));
   controlWritten = true;
   SampleModemLines();
 }
 
 uint8_t Uart::ReadLineStatus() {
-  uint8_t value = static_cast<uint8_t>(lineErrors | (dataReady ? 0x01 : 0x00) | (transmitFull ? 0x00 : 0x60));
+  uint8_t value = lineErrors;
+  if (!received.empty()) value |= uart::DataReady;
+  if (transmitting.empty()) value |= uart::TransmitHoldingEmpty | uart::TransmitterEmpty;
   lineErrors = 0;
   return value;
 }
@@ -188,24 +245,23 @@ uint8_t Uart::ReadModemStatus() {
 }
 
 void Uart::Transmit() {
-  if (!transmitFull) return;
-  if (modemControl & ModemLoopback) {
-    if (dataReady) lineErrors |= 0x02;  // overrun
-    receiveBuffer = transmitHolding;
-    dataReady = true;
-  } else if (!line->Send(transmitHolding)) {
-    return;
+  if (transmitting.empty()) return;
+  while (!transmitting.empty()) {
+    uint8_t character = transmitting.front();
+    if (modemControl & uart::ModemLoopback)
+      StoreReceived(character);
+    else if (!line->Send(character))
+      return;
+    transmitting.pop_front();
   }
-  transmitFull = false;
   transmitEmptyPending = true;
 }
 
 void Uart::Receive() {
-  if (dataReady || (modemControl & ModemLoopback)) return;
+  if (modemControl & uart::ModemLoopback) return;
   uint8_t byte;
-  if (line->Receive(byte)) {
-    receiveBuffer = byte;
-    dataReady = true;
+  while (received.size() < FifoRoom() && line->Receive(byte)) {
+    received.push_back(byte);
     // The byte is on its way to the program, which must not doze off
     // before it has taken it.
     NoteActivity();
@@ -214,25 +270,29 @@ void Uart::Receive() {
 
 void Uart::SampleModemLines() {
   uint8_t now;
-  if (modemControl & ModemLoopback) {
+  if (modemControl & uart::ModemLoopback) {
     // RTS to CTS, DTR to DSR, OUT1 to RI, OUT2 to DCD.
-    now = static_cast<uint8_t>((modemControl & 0x02 ? LineCts : 0) | (modemControl & 0x01 ? LineDsr : 0) |
-                               (modemControl & 0x04 ? LineRing : 0) | (modemControl & 0x08 ? LineDcd : 0));
+    now = static_cast<uint8_t>((modemControl & uart::ModemRts ? LineCts : 0) |
+                               (modemControl & uart::ModemDtr ? LineDsr : 0) |
+                               (modemControl & uart::ModemOut1 ? LineRing : 0) |
+                               (modemControl & uart::ModemOut2 ? LineDcd : 0));
   } else {
     now = line->ModemLines();
   }
   uint8_t changed = now ^ modemLines;
-  if (changed & LineCts) modemDeltas |= 0x01;
-  if (changed & LineDsr) modemDeltas |= 0x02;
-  if ((modemLines & LineRing) && !(now & LineRing)) modemDeltas |= 0x04;  // trailing edge of ring
-  if (changed & LineDcd) modemDeltas |= 0x08;
+  if (changed & LineCts) modemDeltas |= uart::DeltaCts;
+  if (changed & LineDsr) modemDeltas |= uart::DeltaDsr;
+  if ((modemLines & LineRing) && !(now & LineRing)) modemDeltas |= uart::TrailingRing;
+  if (changed & LineDcd) modemDeltas |= uart::DeltaDcd;
   modemLines = now;
 }
 
 void Uart::Advance() {
   if (!line) return;
   Transmit();
+  size_t waiting = received.size();
   Receive();
+  receiverQuiet = !received.empty() && received.size() == waiting;
   SampleModemLines();
   line->Flush(LineSide::FlushMode::WhenDue);
   UpdateInterruptLine();
@@ -253,7 +313,7 @@ Uart& SerialPort(int number) { return serialPorts[number - 1]; }
 void InstallSerialPorts() {
   static const uint16_t bases[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
   for (int i = 0; i < 4; ++i) {
-    ClaimPorts(bases[i], 8, serialPorts[i]);
+    ClaimPorts(bases[i], uart::RegisterCount, serialPorts[i]);
     AttachDevice(serialPorts[i]);
   }
   AddEndStep(FinishLines);

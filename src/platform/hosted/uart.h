@@ -1,11 +1,14 @@
-// The 8250-class UART model of the virtual PC: receive and transmit holding
-// registers, divisor latch, interrupt enable and identification (no FIFO),
-// line control, modem control (with loopback), line status and modem
-// status with its delta bits. With no line attached every register reads
-// 0xFF, as an empty address does.
+// The 16550A UART model of the virtual PC: receive and transmit holding
+// registers with their 16-byte FIFOs, FIFO control, divisor latch,
+// interrupt enable and identification, line control, modem control (with
+// loopback), line status, modem status with its delta bits and the scratch
+// register. At power-on the FIFOs are off and it behaves as an 8250: one
+// character each way, the top bits of the identification clear. With no
+// line attached every register reads 0xFF, as an empty address does.
 #pragma once
 #include <stdint.h>
 
+#include <deque>
 #include <memory>
 
 #include "platform/hosted/io_ports.h"
@@ -35,10 +38,16 @@ class Uart final : public PortDevice, public Device {
 
  private:
   uint8_t InterruptCause() const;
+  uint8_t ReceivedDataCause() const;
+  uint8_t ReadReceiveBuffer();
   uint8_t ReadLineStatus();
   uint8_t ReadModemStatus();
+  void WriteTransmitHolding(uint8_t value);
+  void WriteFifoControl(uint8_t value);
   void WriteModemControl(uint8_t value);
   void WriteLineControl(uint8_t value);
+  void StoreReceived(uint8_t character);
+  size_t FifoRoom() const;
   void Transmit();
   void Receive();
   void SampleModemLines();
@@ -51,11 +60,14 @@ class Uart final : public PortDevice, public Device {
   bool lineChosen = false;
   std::unique_ptr<LineSide> line;
 
-  uint8_t receiveBuffer = 0;
-  bool dataReady = false;
-  uint8_t transmitHolding = 0;
-  bool transmitFull = false;
+  // Without FIFOs each queue holds one character: the holding register.
+  std::deque<uint8_t> received;
+  uint8_t receiveBuffer = 0;  // the last character read, read again when empty
+  bool receiverQuiet = false;  // no character came in since the last look
+  std::deque<uint8_t> transmitting;
   bool transmitEmptyPending = false;
+  bool fifos = false;
+  uint8_t receiveTrigger = 1;
   uint8_t interruptEnable = 0;
   uint8_t lineControl = 0;
   uint8_t modemControl = 0;

@@ -11,12 +11,13 @@ namespace {
 std::vector<int> serviced;
 bool flagInHandler = true;
 bool endInHandler = true;
+bool clearInHandler = true;
 
 void RecordingService(uint8_t slot) {
   serviced.push_back(slot);
   flagInHandler = hosted::InterruptFlag();
   // The device's cause is cleared, as a driver's service clears it.
-  hosted::SetInterruptLine(4, false);
+  if (clearInHandler) hosted::SetInterruptLine(4, false);
   if (endInHandler) PortOut(0x20, 0x20);
 }
 
@@ -28,6 +29,7 @@ class InterruptsTest : public ::testing::Test {
     SetInterruptService(RecordingService);
     serviced.clear();
     endInHandler = true;
+    clearInHandler = true;
   }
   void TearDown() override {
     hosted::SetInterruptLine(4, false);
@@ -97,6 +99,32 @@ TEST_F(InterruptsTest, LineStaysInServiceUntilEndOfInterrupt) {
   PortOut(0x20, 0x20);
   hosted::PlatformCall();
   EXPECT_EQ(serviced.size(), 2u);  // the raised line was taken again after the EOI
+}
+
+TEST_F(InterruptsTest, LineStillUpAfterItsServiceWaitsForANewEdge) {
+  HookLine4ToSlot(1);
+  clearInHandler = false;  // the device keeps a cause pending past the end of interrupt
+  hosted::SetInterruptLine(4, true);
+  for (int call = 0; call < 3; ++call) hosted::PlatformCall();
+  EXPECT_EQ(serviced.size(), 1u);
+  hosted::SetInterruptLine(4, true);  // still up: no edge
+  hosted::PlatformCall();
+  EXPECT_EQ(serviced.size(), 1u);
+  hosted::SetInterruptLine(4, false);
+  hosted::SetInterruptLine(4, true);
+  hosted::PlatformCall();
+  EXPECT_EQ(serviced.size(), 2u);
+}
+
+TEST_F(InterruptsTest, RequestWithdrawnBeforeItIsTakenIsNotDelivered) {
+  HookLine4ToSlot(1);
+  DisableInterrupts();
+  hosted::SetInterruptLine(4, true);
+  hosted::SetInterruptLine(4, false);
+  EnableInterrupts();
+  EXPECT_TRUE(serviced.empty());
+  PortOut(0x20, 0x0A);  // read the request register next
+  EXPECT_EQ(PortIn(0x20) & 0x10, 0);
 }
 
 TEST_F(InterruptsTest, LineNobodyHookedIsMaskedByTheBios) {

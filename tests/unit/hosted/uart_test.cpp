@@ -60,13 +60,78 @@ TEST_F(UartTest, CausesComeInPriorityAndEachClearsItsOwnWay) {
   EXPECT_EQ(In(2), 0x01);
 }
 
-TEST_F(UartTest, IdentificationNeverSetsTheFifoBits) {
+TEST_F(UartTest, IdentificationShowsTheFifosOnlyWhileTheyAreOn) {
   Out(1, 0x0F);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(In(2) & 0xF8, 0);
     far.toUart.push_back('a');
     hosted::PlatformCall();
   }
+  far.toUart.clear();
+  Out(2, 0x01);  // the switch empties the receiver
+  EXPECT_EQ(In(2), 0xC1);
+  Out(1, 0x00);
+  Out(1, 0x0F);
+  EXPECT_EQ(In(2), 0xC2);
+  Out(2, 0x00);
+  EXPECT_EQ(In(2), 0x01);
+  Out(2, 0xC7);
+  hosted::SerialPort(2).Attach(std::make_unique<serial_testing::FakeLine>(far));  // power-on: FIFOs off
+  EXPECT_EQ(In(2), 0x01);
+}
+
+TEST_F(UartTest, ReceiveFifoHoldsSixteenAndAnnouncesAtItsTriggerOrWhenQuiet) {
+  Out(1, 0x01);
+  Out(2, 0x41);  // FIFOs on, receive trigger at 4
+  far.toUart.assign({'a', 'b', 'c'});
+  EXPECT_EQ(In(2), 0xC1);  // three came in just now: below the trigger
+  EXPECT_EQ(In(2), 0xCC);  // nothing more came: character time-out
+  far.toUart.push_back('d');
+  EXPECT_EQ(In(2), 0xC4);
+  std::string more = "efghijklmnopqrstuvwx";
+  far.toUart.insert(far.toUart.end(), more.begin(), more.end());
+  hosted::PlatformCall();
+  EXPECT_EQ(far.toUart.size(), 8u);  // sixteen wait in the FIFO, the rest on the line
+  std::string taken;
+  while (In(5) & 0x01) taken += static_cast<char>(In(0));
+  EXPECT_EQ(taken, "abcdefghijklmnopqrstuvwx");
+  Out(2, 0x00);
+  far.toUart.assign({'y', 'z'});
+  hosted::PlatformCall();
+  EXPECT_EQ(far.toUart.size(), 1u);  // without FIFOs one at a time
+  EXPECT_EQ(In(2), 0x04);
+}
+
+TEST_F(UartTest, TransmitFifoTakesSixteenWhileTheLineIsBusy) {
+  Out(2, 0x01);
+  far.accepting = false;
+  for (char c : std::string("0123456789abcdefXY")) Out(0, static_cast<uint8_t>(c));
+  EXPECT_EQ(In(5) & 0x60, 0x00);
+  far.accepting = true;
+  hosted::PlatformCall();
+  EXPECT_EQ(far.fromUart, "0123456789abcdef");  // the two beyond sixteen were lost
+  EXPECT_EQ(In(5) & 0x60, 0x60);
+  Out(1, 0x02);
+  EXPECT_EQ(In(2), 0xC2);
+}
+
+TEST_F(UartTest, FifoControlEmptiesEachFifoAndSwitchingEmptiesBoth) {
+  Out(2, 0x01);
+  far.accepting = false;
+  Out(0, 'T');
+  far.toUart.assign({'r', 's'});
+  hosted::PlatformCall();
+  Out(2, 0x03);  // clear the receiver only
+  EXPECT_EQ(In(5) & 0x61, 0x00);
+  far.toUart.assign({'u'});
+  Out(2, 0x05);  // clear the transmitter only
+  EXPECT_EQ(In(5) & 0x61, 0x61);
+  Out(0, 'V');
+  Out(2, 0x00);  // FIFOs off: both emptied
+  EXPECT_EQ(In(5) & 0x61, 0x60);
+  far.accepting = true;
+  hosted::PlatformCall();
+  EXPECT_EQ(far.fromUart, "");
 }
 
 TEST_F(UartTest, TransmitCauseReturnsWhenTheRegisterEmptiesOrIsEnabled) {
@@ -133,9 +198,11 @@ TEST_F(UartTest, LoopbackTurnsOutputsIntoInputs) {
   EXPECT_TRUE(far.controls.empty());  // the line never saw the loopback outputs
 }
 
-TEST_F(UartTest, ScratchRegisterKeepsItsValue) {
+TEST_F(UartTest, ScratchRegisterKeepsItsValueUntilPowerOn) {
   Out(7, 0x5A);
   EXPECT_EQ(In(7), 0x5A);
+  hosted::SerialPort(2).Attach(std::make_unique<serial_testing::FakeLine>(far));
+  EXPECT_EQ(In(7), 0x00);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(RemoteTerminalTest, LostCarrierEndsTheRunWithAnEmptyLocalLine) {
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(far[1].fromUart, "");
   EXPECT_EQ(platform.ConsoleBytes(), "\r\n");
-  EXPECT_FALSE(Ports[1].IsOpen);  // the exit step closed it
+  EXPECT_EQ(EntryOn(0x0C), 0);  // the exit step closed it
   EXPECT_EQ(far[1].controls.back(), 0x00);
 }
 
@@ -55,7 +55,7 @@ TEST_F(RemoteTerminalTest, HangUpSendsTheEscapeAndAthThenDropsTheLine) {
   EXPECT_EQ(far[1].fromUart, "\x01\x01\x01" "ATH\r");
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_EQ(far[1].controls.back(), 0x00);
-  EXPECT_EQ(Register(1, UartModemControl), 0);
+  EXPECT_EQ(Register(1, uart::ModemControl), 0);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Opening the caller's port with the door's settings, or giving up the run.
+#include "scan/caller_port.h"
+
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "serial/port_open.h"

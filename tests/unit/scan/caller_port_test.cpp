@@ -1,7 +1,11 @@
+// Opening the caller's port with the door's settings, as the line sees it.
 #include <string>
+
+#include "platform/hosted/line_side.h"
 
 #include "host/door_info.h"
 #include "host/switches.h"
+#include "scan/caller_port.h"
 #include "unit/serial/driver_fixture.h"
 
 namespace serial_testing {
@@ -29,20 +33,43 @@ TEST_F(CallerPortTest, LocalRunOpensNothingAndSaysSoOnlyWithDebug) {
   EXPECT_TRUE(far[1].controls.empty());
 }
 
+// Seen from the line: 4096-byte rings, XON/XOFF both ways and never kept,
+// RTS throttling always; DTR throttling and CTS holding only when the
+// modem's speed is not locked.
 TEST_F(CallerPortTest, CallerRingsAndFlowControlDependOnTheDteLock) {
+  const std::string xoff(1, '\x13');
+  const std::string xon(1, '\x11');
   for (bool locked : {false, true}) {
     SCOPED_TRACE(locked ? "locked" : "not locked");
     ComInit();
+    far[1] = FakeLineState{};
     DoorInfo.DteLock = locked;
     OpenCallerPort(1, 38400, 8, 1, 'N');
-    const PortRecord& record = Ports[1];
-    ASSERT_TRUE(record.IsOpen);
-    EXPECT_EQ(record.RxSize, 4096);
-    EXPECT_EQ(record.TxSize, 4096);
-    EXPECT_TRUE(record.XonXoffOut && record.XonXoffIn && record.RtsIn);
-    EXPECT_FALSE(record.KeepXonXoff);
-    EXPECT_EQ(record.CtsOut, !locked);
-    EXPECT_EQ(record.DtrIn, !locked);
+    Send(1, std::string(3072, 'a'));
+    EXPECT_EQ(far[1].fromUart, "");
+    Send(1, "b");  // the 3073rd unread character of a 4096-byte ring
+    EXPECT_EQ(far[1].fromUart, xoff);
+    uint8_t throttled = locked ? uart::ModemDtr | uart::ModemOut2 : uart::ModemOut2;
+    EXPECT_EQ(Register(1, uart::ModemControl), throttled);
+    ComFlushInput(1);
+    EXPECT_EQ(far[1].fromUart, xoff + xon);
+
+    Send(1, xoff + "c" + xon + xoff);  // obeyed, not kept
+    EXPECT_TRUE(ComPutChar(1, 'd'));
+    EXPECT_EQ(Take(1, 5), "c");
+    EXPECT_EQ(ComTxCount(1), 1);
+    Send(1, xon);
+    EXPECT_EQ(far[1].fromUart, xoff + xon + "d");
+
+    far[1].lines = hosted::LineDsr | hosted::LineDcd;  // CTS drops
+    hosted::PlatformCall();
+    EXPECT_TRUE(ComPutChar(1, 'e'));
+    hosted::PlatformCall();
+    EXPECT_EQ(far[1].fromUart, xoff + xon + "d" + (locked ? "e" : ""));
+    EXPECT_EQ(ComTxCount(1), locked ? 0 : 1);
+    far[1].lines = hosted::LinesUp;
+    hosted::PlatformCall();
+    EXPECT_EQ(far[1].fromUart, xoff + xon + "de");
     ComClose(1);
   }
 }
@@ -64,8 +91,9 @@ TEST_F(CallerPortTest, FailedOpenReportsFourLinesLocallyAndEndsTheRun) {
             "Aborting program...\r\n");
 }
 
-TEST_F(CallerPortTest, PortNumberBeyondTheTableIsReportedWithoutTouchingAnyRecord) {
-  PortRecord before = Ports[4];
+// (A record beyond the table's end would be written out of bounds; the
+// sanitizer build reports that.)
+TEST_F(CallerPortTest, PortNumberBeyondTheTableIsReportedWithoutTouchingAnyPort) {
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { OpenCallerPort(5, 2400, 8, 1, 'N'); });
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(platform.ConsoleBytes(),
@@ -73,8 +101,7 @@ TEST_F(CallerPortTest, PortNumberBeyondTheTableIsReportedWithoutTouchingAnyRecor
             "Port open error: 1\r\n"
             "Portnumber is 5\r\n"
             "Aborting program...\r\n");
-  EXPECT_EQ(Ports[4].RxSize, before.RxSize);
-  EXPECT_EQ(IrqSlots[1].PortCount, 0);
+  for (int port = 1; port <= 4; ++port) EXPECT_TRUE(far[port].controls.empty()) << port;
 }
 
 }  // namespace
