@@ -109,6 +109,15 @@ def call(port):
             time.sleep(0.02)
 
 
+def receive(line):
+    """What arrived on the socket `line`: None when nothing came within
+    its time-out, b"" at its end."""
+    try:
+        return line.recv(65536)
+    except socket.timeout:
+        return None
+
+
 def remote_call(kvscan, work, dump, hang_up_at=None):
     """A caller on COM1 at 2400 baud, who hangs up a moment after
     `hang_up_at` has arrived (the door's key wait draws the status rows
@@ -127,12 +136,7 @@ def remote_call(kvscan, work, dump, hang_up_at=None):
     waiter = threading.Thread(target=process.wait, daemon=True)
     waiter.start()
     with call(port) as line:
-        def read():
-            try:
-                return line.recv(65536)
-            except socket.timeout:
-                return None
-        received = converse(read, line.sendall, hang_up_at)
+        received = converse(lambda: receive(line), line.sendall, hang_up_at)
         if hang_up_at:
             time.sleep(0.5)
     waiter.join(TIMEOUT)

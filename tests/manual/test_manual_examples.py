@@ -8,8 +8,8 @@ comment line, so a new example without a case fails."""
 import os
 import shutil
 import signal
-import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -17,15 +17,10 @@ import unittest
 
 from manual_text import SOURCE_DIR, code_blocks
 
-SELECTION_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
-MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+from make_pictures import SELECTION_PROMPT, call, converse, free_port, receive  # noqa: E402
+
 IAC = 255
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def without_telnet_commands(data):
@@ -40,36 +35,11 @@ def without_telnet_commands(data):
     return bytes(text)
 
 
-def telnet_call(port, timeout=60):
+def telnet_call(port):
     """A caller who scans all conferences and answers every pause with
     Enter; returns the text received until the door let go of the call."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            line = socket.create_connection(("127.0.0.1", port), timeout=1)
-            break
-        except OSError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.05)
-    received, answered = b"", 0
-    answers = [(SELECTION_PROMPT, b"A")] + [(MORE_PROMPT, b"\r")] * 8
-    with line:
-        while time.monotonic() < deadline:
-            text = without_telnet_commands(received)
-            if answers and answers[0][0] in text[answered:]:
-                prompt, key = answers.pop(0)
-                answered = text.index(prompt, answered) + len(prompt)
-                line.sendall(key)
-                continue
-            try:
-                chunk = line.recv(65536)
-            except socket.timeout:
-                continue
-            if not chunk:
-                return text
-            received += chunk
-    raise AssertionError("the call did not end: %r" % without_telnet_commands(received)[-300:])
+    with call(port) as line:
+        return without_telnet_commands(converse(lambda: receive(line), line.sendall))
 
 
 class ManualExamples(unittest.TestCase):
