@@ -17,7 +17,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
@@ -133,15 +132,12 @@ def remote_call(kvscan, work, dump, hang_up_at=None):
     process = subprocess.Popen([kvscan, "/NOLOG"], cwd=work, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL,
                                env=environment(dump, KVSCAN_COM1="listen:127.0.0.1:%d" % port))
-    waiter = threading.Thread(target=process.wait, daemon=True)
-    waiter.start()
     with call(port) as line:
         received = converse(lambda: receive(line), line.sendall, hang_up_at)
         if hang_up_at:
             time.sleep(0.5)
-    waiter.join(TIMEOUT)
-    if process.returncode != 0:
-        raise SystemExit("the remote call ended with exit code %s" % process.returncode)
+    if process.wait(TIMEOUT) != 0:
+        raise SystemExit("the remote call ended with exit code %d" % process.returncode)
     return received
 
 
@@ -154,7 +150,10 @@ def main():
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs", "images"))
     os.makedirs(out, exist_ok=True)
     kvscan = kvscan_binary()
-    path = lambda name: os.path.join(out, name + ".dump")
+
+    def path(name):
+        return os.path.join(out, name + ".dump")
+
     with tempfile.TemporaryDirectory() as work:
         local_scan(kvscan, work, path("local_scan"))
     with tempfile.TemporaryDirectory() as work:

@@ -45,7 +45,8 @@ def cp437_character(code):
 def read_psf(path):
     """(glyph bitmaps, {character: glyph number}) of a PSF 1 or 2 font of
     8 x 16 glyphs with a Unicode table."""
-    data = gzip.open(path).read() if path.endswith(".gz") else open(path, "rb").read()
+    with (gzip.open(path) if path.endswith(".gz") else open(path, "rb")) as f:
+        data = f.read()
     if data[:2] == b"\x36\x04":
         mode, height = data[2], data[3]
         count, start, size = (512 if mode & 1 else 256), 4, height
