@@ -1,0 +1,75 @@
+"""The manual's conventional memory figures are the build's: the program
+block from KVSCAN.EXE's MZ header, the DOS memory blocks from the sizes in
+the program's sources."""
+
+import math
+import os
+import re
+import struct
+import unittest
+
+from manual_text import SOURCE_DIR, section, tables
+
+PARAGRAPH = 16
+PSP = 256
+
+
+def source_constant(relative, name):
+    with open(os.path.join(SOURCE_DIR, "src", relative)) as f:
+        return int(re.search(r"\b%s = (\d+);" % name, f.read()).group(1))
+
+
+def block(size):
+    """What a DOS memory block of `size` bytes costs: whole paragraphs and
+    the header paragraph."""
+    return math.ceil(size / PARAGRAPH) * PARAGRAPH + PARAGRAPH
+
+
+def load_figures(path):
+    """(load image bytes, maximum allocation bytes, program block bytes)
+    from an MZ header."""
+    with open(path, "rb") as f:
+        header = f.read(14)
+    signature, last_page, pages, _, header_paragraphs, _, maximum = struct.unpack("<2s6H", header)
+    assert signature == b"MZ"
+    image = (pages - 1) * 512 + (last_page or 512) - header_paragraphs * PARAGRAPH
+    extra = maximum * PARAGRAPH
+    return image, extra, PSP + math.ceil(image / PARAGRAPH) * PARAGRAPH + extra
+
+
+class MemoryFigures(unittest.TestCase):
+    def setUp(self):
+        self.text = " ".join(section("### Conventional memory"))
+        self.rows = tables(section("### Conventional memory"))[0][1:]
+
+    def figure(self, row):
+        return int(re.match(r"\d+", self.rows[row][1]).group(0))
+
+    def test_the_blocks_are_the_sources(self):
+        ring = source_constant("scan/caller_port.cpp", "CallerRingSize")
+        index = (source_constant("scan/conference_scan.cpp", "BlockEntries") *
+                 source_constant("scan/message_files.h", "IndexEntrySize"))
+        conference = block(source_constant("scan/conference_table.h", "ConferenceRecordSize"))
+        conferences = source_constant("scan/run_state.h", "ConferenceMax")
+        self.assertEqual(self.figure(1), 2 * block(ring))
+        self.assertIn("%d bytes each" % ring, self.rows[1][0])
+        self.assertEqual(self.figure(2), block(index))
+        self.assertIn("%d bytes" % index, self.rows[2][0])
+        self.assertEqual(self.rows[3][1], "%d per conference, at most %d" % (conference,
+                                                                          conference * conferences))
+        self.assertIn("40 conferences take %d bytes" % (40 * conference), self.text)
+
+    def test_the_program_block_and_the_total_are_the_build_s(self):
+        exe = os.path.join(os.environ.get("KVSCAN_DOS_DIR", ""), "KVSCAN.EXE")
+        if not os.path.exists(exe):
+            self.skipTest("no DOS build here")
+        image, extra, program = load_figures(exe)
+        self.assertEqual(self.figure(0), program)
+        self.assertIn("the %d-byte load image and %d bytes" % (image, extra), self.rows[0][0])
+        total = program + self.figure(1) + self.figure(2) + int(self.rows[3][1].split()[-1])
+        self.assertEqual(self.figure(4), total)
+        self.assertIn("about %d KB of conventional memory" % math.ceil(total / 1024), self.text)
+
+
+if __name__ == "__main__":
+    unittest.main()
