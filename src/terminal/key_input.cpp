@@ -99,9 +99,13 @@ uint8_t WaitForKey(CommPort port) {
 }
 
 uint16_t MinutesLeft() {
-  int32_t end = DoorInfo.ThisTime * 60 + DoorInfo.TimeOn + DoorInfo.ExtraTime;
+  // 32-bit arithmetic that wraps: door-file values near the ends of the
+  // range give the wrapped result, never an overflow.
+  uint32_t end = static_cast<uint32_t>(DoorInfo.ThisTime) * 60u + static_cast<uint32_t>(DoorInfo.TimeOn) +
+                 static_cast<uint32_t>(DoorInfo.ExtraTime);
   int32_t now = SecondsOfDay();
   // Before the logon time means the clock has passed midnight since.
-  int32_t remaining = now < DoorInfo.TimeOn ? end - now - SecondsPerDay : end - now;
+  uint32_t left = end - static_cast<uint32_t>(now) - (now < DoorInfo.TimeOn ? uint32_t{SecondsPerDay} : 0u);
+  int32_t remaining = static_cast<int32_t>(left);
   return remaining <= 0 ? 0 : static_cast<uint16_t>(remaining / 60 + 1);
 }
