@@ -10,10 +10,10 @@
 void HangUp(CommPort port) {
   if (port == 0) EndProgram(0);
   WaitMilliseconds(3000);
-  WriteRemote(port, "\x01\x01\x01");
+  WriteRemoteEnding(port, "\x01\x01\x01");
   WaitMilliseconds(1500);
   FlushInput(port);
-  WriteRemote(port, "ATH\r");
+  WriteRemoteEnding(port, "ATH\r");
   WaitMilliseconds(1500);
   ComClose(port);
   EndProgram(0);

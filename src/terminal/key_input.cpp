@@ -62,7 +62,21 @@ void WarnOfLogOff(CommPort port) {
   WriteBoth(port, line);
 }
 
+// The two time-outs' way out: the message, then the modem hung up.
+[[noreturn]] void EndCall(CommPort port, const Text& message) {
+  WriteBothEnding(port, message);
+  HangUp(port);
+}
+
 }  // namespace
+
+void EndCallIfOutOfTime(CommPort port) {
+  if (MinutesLeft() == 0) EndCall(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
+}
+
+void LogOffInactiveCaller(CommPort port) {
+  EndCall(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
+}
 
 char AskKey(CommPort port, const Text& allowed, char enterKey) {
   Text accepted = AsciiUpperCase(allowed);
@@ -80,19 +94,13 @@ uint8_t WaitForKey(CommPort port) {
   for (;;) {
     UpdateStatusLines(port);
     uint8_t key = TakeKey(port);
-    if (MinutesLeft() == 0) {
-      WriteBoth(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
-      HangUp(port);
-    }
+    EndCallIfOutOfTime(port);
     if (deadline > LastSecondOfDay && SecondsOfDay() < MorningEnds) deadline -= LastSecondOfDay;
     if (!warned && SecondsOfDay() > deadline - WarningBeforeLogOff) {
       warned = true;
       WarnOfLogOff(port);
     }
-    if (SecondsOfDay() > deadline) {
-      WriteBoth(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
-      HangUp(port);
-    }
+    if (SecondsOfDay() > deadline) LogOffInactiveCaller(port);
     if (key == '\n') key = 0;
     if (key != 0) return key;
   }

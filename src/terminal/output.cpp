@@ -10,6 +10,7 @@
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
 #include "terminal/key_input.h"
+#include "terminal/send_wait.h"
 
 namespace {
 
@@ -18,11 +19,15 @@ ExitStep terminalExitStep;
 
 void CloseTerminal() { ConsoleClose(); }
 
-// No time-out: the wait ends when the ring empties or the carrier drops.
-void WaitUntilSent(CommPort port) {
-  do {
-    CarrierCheck(port);
-  } while (ComTxCount(port) != 0);
+// Each character waits with `Wait`, is shown on the local console when
+// `shown`, and goes to the port.
+template <void (*Wait)(CommPort)>
+void Send(CommPort port, const Text& text, bool shown) {
+  for (uint8_t i = 0; i < text.Length(); ++i) {
+    if (port != 0) Wait(port);
+    if (shown) ConsoleWrite(text[i]);
+    if (port != 0) ComPutChar(port, text[i]);
+  }
 }
 
 }  // namespace
@@ -33,24 +38,14 @@ void CarrierCheck(CommPort port) {
   EndProgram(0);
 }
 
-void WriteBoth(CommPort port, const Text& text) {
-  for (uint8_t i = 0; i < text.Length(); ++i) {
-    if (port != 0) WaitUntilSent(port);
-    ConsoleWrite(text[i]);
-    if (port != 0) ComPutChar(port, text[i]);
-  }
-}
+void WriteBoth(CommPort port, const Text& text) { Send<WaitUntilSent>(port, text, true); }
 
-void WriteRemote(CommPort port, const Text& text) {
-  if (port == 0) {
-    WriteBoth(port, text);
-    return;
-  }
-  for (uint8_t i = 0; i < text.Length(); ++i) {
-    WaitUntilSent(port);
-    ComPutChar(port, text[i]);
-  }
-}
+// A local run shows the text on the local console.
+void WriteRemote(CommPort port, const Text& text) { Send<WaitUntilSent>(port, text, port == 0); }
+
+void WriteBothEnding(CommPort port, const Text& text) { Send<WaitUntilSentEnding>(port, text, true); }
+
+void WriteRemoteEnding(CommPort port, const Text& text) { Send<WaitUntilSentEnding>(port, text, port == 0); }
 
 void FlushInput(CommPort port) {
   FlushLocalKeyboard();

@@ -10,6 +10,12 @@ void WriteBoth(CommPort port, const Text& text);
 // To the port only (the local console in a local run).
 void WriteRemote(CommPort port, const Text& text);
 void FlushInput(CommPort port);
+// The same for a call that is being ended (the time-outs' message, the
+// modem hang-up): a character that the line holds back for a second is
+// queued behind the hold, and so is the rest, instead of waited for. They
+// go out if the caller lets them, and are dropped with the line otherwise.
+void WriteBothEnding(CommPort port, const Text& text);
+void WriteRemoteEnding(CommPort port, const Text& text);
 
 // The program's ordinary local text output (standard output), for messages
 // the caller is not sent. Lines end in CR LF.

@@ -1,0 +1,13 @@
+// The wait before each character sent to a remote caller: until the
+// transmit ring is empty, testing the carrier all the while. A caller who
+// holds the line (XOFF, a flow-control line kept low, a far end that takes
+// nothing) still meets the call's time limit and the inactivity limit, and
+// the held wait dozes between its looks.
+#pragma once
+#include "support/comm_port.h"
+
+// The writers' wait; a hold ends the call as a key wait's time-outs do.
+void WaitUntilSent(CommPort port);
+// The wait of a call being ended: at most a second for a held line, none
+// once characters queue behind the hold.
+void WaitUntilSentEnding(CommPort port);
