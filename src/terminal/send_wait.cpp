@@ -14,7 +14,7 @@ constexpr uint32_t HeldAfterMilliseconds = 1000;
 // wait does; XON and XOFF are not keys.
 constexpr uint32_t HoldLimitMilliseconds = 180000;
 // The longest doze between two looks at a held line.
-constexpr uint16_t HeldPollMilliseconds = 10;
+constexpr uint16_t HeldPollMilliseconds = 50;
 
 // One more look at a line whose ring has not emptied; the carrier first.
 bool StillQueued(CommPort port) {

@@ -175,13 +175,13 @@ TEST_F(HeldLine, AHoldShorterThanASecondIsWaitedOutEvenPastTheTimeLimit) {
   EXPECT_EQ(platform.ConsoleBytes(), "Hello");
 }
 
-TEST_F(HeldLine, TheHeldWaitDozesInStepsOfTenMilliseconds) {
+TEST_F(HeldLine, TheHeldWaitDozesInStepsOfFiftyMilliseconds) {
   SendXoff(*this, far[1]);
   clock.At(5000, [this] { far[1].toUart.push_back(Xon); });
   EXPECT_EQ(RunToEnd([] { WriteBoth(1, "ab"); }), -1);
   EXPECT_EQ(Sent(), "ab");
-  EXPECT_GE(clock.Waits(), 490);
-  EXPECT_LE(clock.Waits(), 510);
+  EXPECT_GE(clock.Waits(), 98);
+  EXPECT_LE(clock.Waits(), 102);
 }
 
 TEST_F(HeldLine, ACarrierLostWhileHeldEndsTheRunAtOnce) {
