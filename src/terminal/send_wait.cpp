@@ -16,7 +16,8 @@ constexpr uint32_t HoldLimitMilliseconds = 180000;
 // The longest doze between two looks at a held line.
 constexpr uint16_t HeldPollMilliseconds = 50;
 
-// One more look at a line whose ring has not emptied; the carrier first.
+// After a doze, one more look at a line whose ring had not emptied: the
+// carrier, then the ring.
 bool StillQueued(CommPort port) {
   DozeMilliseconds(HeldPollMilliseconds);
   CarrierCheck(port);
