@@ -8,7 +8,7 @@ Reads every quoted #include of the files under SOURCE_DIR and fails on
  - a program file that includes a file of platform/hosted or platform/dos,
    and a target that includes more than the platform interfaces and its own
    files;
- - a pending or excepted include that is no longer there.
+ - an excepted include that is no longer there.
 Usage: layer_check.py SOURCE_DIR
 """
 import os
@@ -40,16 +40,6 @@ EXCEPTIONS = [
      "a door file that cannot be opened is reported with its I/O error text"),
     ("host/local_mode.cpp", "logs/io_errors.h",
      "a local door file that cannot be created ends the run through the I/O check"),
-]
-
-# Includes against the order, or closing a circle, that reworks under way
-# take out: the terminal's start-up stops emptying the status texts of key input, and
-# the status rows get the minutes left from their caller. An include named here is left out
-# of both checks. The list only shrinks, to empty.
-PENDING = [
-    ("terminal/output.cpp", "terminal/key_input.h", "the start-up step empties the status texts"),
-    ("terminal/key_input.h", "terminal/status_lines.h",
-     "key input draws the status rows, which ask it for the minutes left"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -98,7 +88,7 @@ def read_includes(root):
 
 
 def order_faults(includes):
-    allowed = {(a, b) for a, b, _ in EXCEPTIONS} | {(a, b) for a, b, _ in PENDING}
+    allowed = {(a, b) for a, b, _ in EXCEPTIONS}
     faults = []
     for path, included in sorted(includes.items()):
         target = target_of(path)
@@ -127,12 +117,11 @@ def order_faults(includes):
 
 def circles(includes):
     """Strongly connected parts of the graph of nodes with more than one node."""
-    pending = {(a, b) for a, b, _ in PENDING}
     graph = {}
     for path, included in includes.items():
         edges = graph.setdefault(node_of(path), set())
         for name in included:
-            if node_of(name) != node_of(path) and (path, name) not in pending:
+            if node_of(name) != node_of(path):
                 edges.add(node_of(name))
     index, low, stack, on_stack, parts = {}, {}, [], set(), []
 
@@ -182,9 +171,8 @@ def main():
         sys.exit(__doc__)
     includes = read_includes(sys.argv[1])
     faults = order_faults(includes)
-    for listed, kind in ((PENDING, "pending"), (EXCEPTIONS, "exception")):
-        faults += [f"{path} no longer includes {name}: take it off the {kind} list"
-                   for path, name, _ in listed if name not in includes.get(path, [name])]
+    faults += [f"{path} no longer includes {name}: take it off the exception list"
+               for path, name, _ in EXCEPTIONS if name not in includes.get(path, [name])]
     for part in circles(includes):
         inside = [f"{path} includes {name}" for path, names in sorted(includes.items())
                   for name in names if node_of(path) in part and node_of(name) in part
@@ -195,10 +183,6 @@ def main():
     if faults:
         return 1
     print(f"layer check: {len(includes)} files keep the layer order, no circles")
-    if PENDING:
-        print(f"layer check: {len(PENDING)} includes still pending:")
-        for path, name, _ in PENDING:
-            print(f"  {path} -> {name}")
     return 0
 
 

@@ -7,7 +7,7 @@
 #include "serial/port_records.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
-#include "terminal/output.h"
+#include "terminal/local_output.h"
 
 namespace {
 

@@ -29,11 +29,14 @@ void LoadConferenceTable() {
   AssignRecordFile(ConferenceFile, DoorInfo.SystemDir + "KVMCONF.DAT");
   SharedOpenRetry(ConferenceFile, ConferenceRecordSize);
   ReportUnexpectedError("Unable to open conference file");
+  // The count is of the records loaded, not of the file's size at the open:
+  // another node may cut the file while a locked record is waited for.
   // Records beyond the 255th have no place in the table and are ignored.
-  uint32_t records = RecordCount(ConferenceFile);
-  ConferenceCount = records > ConferenceMax ? ConferenceMax : static_cast<int32_t>(records);
-  for (uint16_t loaded = 0; loaded < ConferenceMax && !AtEndOfFile(ConferenceFile); ++loaded)
-    LoadConferenceRecord(loaded + 1);
+  ConferenceCount = 0;
+  while (ConferenceCount < ConferenceMax && !AtEndOfFile(ConferenceFile)) {
+    LoadConferenceRecord(static_cast<uint16_t>(ConferenceCount + 1));
+    ++ConferenceCount;
+  }
   CloseRecordFile(ConferenceFile);
 }
 

@@ -7,6 +7,7 @@
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
 #include "support/screen_writes.h"
+#include "terminal/caller_line.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"

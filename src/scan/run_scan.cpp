@@ -17,9 +17,11 @@
 #include "support/sounds.h"
 #include "terminal/key_input.h"
 #include "terminal/local_output.h"
+#include "terminal/caller_line.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
+#include "terminal/status_lines.h"
 
 namespace {
 void SetStatusTexts() {

@@ -5,15 +5,16 @@
 #include "platform/timing.h"
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
-#include "terminal/output.h"
+#include "terminal/caller_line.h"
+#include "terminal/ending_output.h"
 
 void HangUp(CommPort port) {
   if (port == 0) EndProgram(0);
   WaitMilliseconds(3000);
-  WriteRemote(port, "\x01\x01\x01");
+  WriteRemoteEnding(port, "\x01\x01\x01");
   WaitMilliseconds(1500);
   FlushInput(port);
-  WriteRemote(port, "ATH\r");
+  WriteRemoteEnding(port, "ATH\r");
   WaitMilliseconds(1500);
   ComClose(port);
   EndProgram(0);

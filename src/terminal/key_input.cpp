@@ -5,18 +5,14 @@
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
 #include "serial/port_io.h"
-#include "support/clock.h"
-#include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"
-#include "terminal/hang_up.h"
 #include "terminal/output.h"
 #include "terminal/screen.h"
+#include "terminal/status_lines.h"
+#include "terminal/time_limits.h"
 #include "terminal/time_of_day.h"
-
-CountedString<80> StatusCallerText;
-CountedString<80> StatusTitleText;
 
 namespace {
 
@@ -81,28 +77,14 @@ uint8_t WaitForKey(CommPort port) {
   for (;;) {
     UpdateStatusLines(port);
     uint8_t key = TakeKey(port);
-    if (MinutesLeft() == 0) {
-      WriteBoth(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
-      HangUp(port);
-    }
+    EndCallIfOutOfTime(port);
     if (deadline > LastSecondOfDay && SecondsOfDay() < MorningEnds) deadline -= LastSecondOfDay;
     if (!warned && SecondsOfDay() > deadline - WarningBeforeLogOff) {
       warned = true;
       WarnOfLogOff(port);
     }
-    if (SecondsOfDay() > deadline) {
-      WriteBoth(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
-      HangUp(port);
-    }
+    if (SecondsOfDay() > deadline) LogOffInactiveCaller(port);
     if (key == '\n') key = 0;
     if (key != 0) return key;
   }
-}
-
-uint16_t MinutesLeft() {
-  int32_t end = DoorInfo.ThisTime * 60 + DoorInfo.TimeOn + DoorInfo.ExtraTime;
-  int32_t now = SecondsOfDay();
-  // Before the logon time means the clock has passed midnight since.
-  int32_t remaining = now < DoorInfo.TimeOn ? end - now - SecondsPerDay : end - now;
-  return remaining <= 0 ? 0 : static_cast<uint16_t>(remaining / 60 + 1);
 }

@@ -1,15 +1,10 @@
-// Key input with the time limit, the inactivity limit and the status rows.
+// Key input, with the time limit, the inactivity limit and the status rows
+// kept as each wait goes on.
 #pragma once
 #include <stdint.h>
 
 #include "support/comm_port.h"
 #include "support/counted_string.h"
 
-extern CountedString<80> StatusCallerText;
-extern CountedString<80> StatusTitleText;
-
 char AskKey(CommPort port, const Text& allowed, char enterKey);
 uint8_t WaitForKey(CommPort port);
-uint16_t MinutesLeft();
-// UpdateStatusLines, for key input that still reaches it here.
-#include "terminal/status_lines.h"

@@ -4,6 +4,7 @@
 
 #include "support/door_record.h"
 #include "support/screen_writes.h"
+#include "terminal/caller_line.h"
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 

@@ -4,8 +4,11 @@
 
 #include "support/format.h"
 #include "support/screen_writes.h"
-#include "terminal/key_input.h"
-#include "terminal/output.h"
+#include "terminal/caller_line.h"
+#include "terminal/time_limits.h"
+
+CountedString<80> StatusCallerText;
+CountedString<80> StatusTitleText;
 
 namespace {
 constexpr uint8_t Yellow = 14;

@@ -15,7 +15,7 @@
 #include "serial/port_records.h"
 #include "serial/flow_control.h"
 #include "serial/port_io.h"
-#include "terminal/output.h"
+#include "terminal/caller_line.h"
 
 namespace {
 

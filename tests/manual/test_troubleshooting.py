@@ -15,7 +15,8 @@ SOURCES = os.path.join(SOURCE_DIR, "src")
 MESSAGE_CALLS = ("WriteLocalLine", "ReportUnexpectedError", "IoCheckOrHalt", "OpenMessageFile")
 # Files whose texts to the caller are messages (elsewhere they are the
 # scan's own screen: banner, menu, statistics).
-CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/key_input.cpp", "terminal/pause.cpp")
+CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/key_input.cpp", "terminal/time_limits.cpp",
+                        "terminal/pause.cpp")
 # Files of the platforms that hold a message for the sysop.
 PLATFORM_MESSAGE_FILES = ("platform/hosted/line_open.cpp", "platform/dos/startup.s")
 
@@ -63,7 +64,7 @@ def program_messages():
             for arguments in calls_of(code, name):
                 messages.update(literals(arguments))
         if relative in CALLER_MESSAGE_FILES:
-            for arguments in calls_of(code, "WriteBoth"):
+            for arguments in calls_of(code, "WriteBoth") + calls_of(code, "EndCall"):
                 messages.update(literals(arguments))
             messages.update(literals("\n".join(re.findall(r'Prompt = ("[^"]*")', code))))
     # The door file's line names, shown when a line is not a number.

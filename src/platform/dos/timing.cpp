@@ -91,3 +91,5 @@ void WaitMilliseconds(uint16_t milliseconds) {
   while (TotalCounts(ReadTimer()) < end) {
   }
 }
+
+void DozeMilliseconds(uint16_t) {}

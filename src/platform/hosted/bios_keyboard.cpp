@@ -51,6 +51,10 @@ class KeyboardDevice final : public Device {
   int WakeDescriptor() const override {
     return (source == Source::TypedOnly || inputEnded) ? -1 : InputDescriptor();
   }
+  // Keys typed while the program waits for something else go to the
+  // type-ahead buffer, as the BIOS's keyboard interrupt puts them there, so
+  // that they do not keep waking the wait.
+  void Settle() override;
 };
 KeyboardDevice device;
 
@@ -132,6 +136,10 @@ void Collect() {
 }
 
 }  // namespace
+
+void KeyboardDevice::Settle() {
+  if (source != Source::NotStarted) Collect();
+}
 
 void TypeKey(KeyPair key) { typeAhead.push_back(key); }
 

@@ -10,6 +10,12 @@ void WaitMilliseconds(uint16_t milliseconds) {
   hosted::PlatformCall();
 }
 
+void DozeMilliseconds(uint16_t milliseconds) {
+  hosted::PlatformCall();
+  hosted::IdleWait(static_cast<unsigned long>(milliseconds) * 1000u);
+  hosted::PlatformCall();
+}
+
 uint32_t MillisecondClock() {
   hosted::PlatformCall();
   return static_cast<uint32_t>(hosted::Time().MonotonicMicroseconds() / 1000u);

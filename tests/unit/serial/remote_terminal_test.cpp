@@ -3,6 +3,7 @@
 #include <string>
 
 #include "terminal/hang_up.h"
+#include "terminal/caller_line.h"
 #include "terminal/output.h"
 #include "unit/serial/driver_fixture.h"
 

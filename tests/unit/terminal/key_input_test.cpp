@@ -1,4 +1,5 @@
 #include "terminal/key_input.h"
+#include "terminal/time_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,16 @@ TEST_F(LocalRun, MinutesLeftRoundsUpAndSurvivesMidnight) {
                         MinutesCase{36000, 2, 0, 10, 1, 0, 2},     // exactly 60 left
                         MinutesCase{36000, 1, 0, 10, 1, 0, 0},     // none left
                         MinutesCase{36000, 1, 0, 11, 0, 0, 0},     // long past
-                        MinutesCase{36000, 0, 90, 10, 0, 0, 2}}) {  // extra seconds
+                        MinutesCase{36000, 0, 90, 10, 0, 0, 2},     // extra seconds
+                        // Values at the ends of the 32-bit range wrap round (the
+                        // sanitizer build stops at an overflow): ThisTime x 60 wraps
+                        // to -60, 60 seconds before the logon time.
+                        MinutesCase{36000, 2147483647, 0, 10, 0, 0, 0},
+                        MinutesCase{36000, 60, 2147483647, 10, 0, 0, 0},  // the end wraps negative
+                        // After midnight the end - now - 86400 wraps to 2147482648
+                        // seconds: 35791378 minutes, cut to 16 bits.
+                        MinutesCase{86000, 0, INT32_MIN, 0, 10, 0, 8722},
+                        MinutesCase{0, 2147483647, 2147483647, 10, 0, 0, 8138}}) {
     testing_support::FakePlatform fresh;
     DoorInfo.TimeOn = c.timeOn;
     DoorInfo.ThisTime = c.thisTime;

@@ -1,3 +1,5 @@
+#include "terminal/status_lines.h"
+#include "terminal/caller_line.h"
 #include "terminal/output.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,10 @@
 
 #include "host/door_info.h"
 #include "support/screen_writes.h"
+#include "terminal/status_lines.h"
 #include "terminal/hang_up.h"
 #include "terminal/key_input.h"
+#include "terminal/caller_line.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal_fixture.h"

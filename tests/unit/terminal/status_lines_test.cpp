@@ -4,6 +4,7 @@
 
 #include "serial/port_records.h"
 #include "support/screen_writes.h"
+#include "terminal/status_lines.h"
 #include "terminal/screen.h"
 #include "terminal_fixture.h"
 

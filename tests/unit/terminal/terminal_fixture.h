@@ -8,6 +8,7 @@
 #include "support/fake_platform.h"
 #include "terminal/key_input.h"
 #include "terminal/pause.h"
+#include "terminal/status_lines.h"
 #include "terminal/time_of_day.h"
 
 namespace terminal_testing {
