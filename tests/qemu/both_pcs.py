@@ -246,10 +246,25 @@ class BothPcs(unittest.TestCase):
 
     def run_case(self, host, case, **node):
         """Runs `case` on both PCs and checks they agree in everything;
-        returns the Linux outcome for the case's own checks."""
-        (linux, on_linux), (dos, on_dos), before = run_both(host, case, **node)
-        self.addCleanup(linux.remove)
-        self.addCleanup(dos.remove)
+        returns the Linux outcome and node for the case's own checks."""
+        return self.run_cases({"": (host, case, node)})[""]
+
+    def run_cases(self, cases):
+        """`cases`: {name: (host, case, node settings)}, run at the same
+        time; each checked as a subtest; the Linux outcomes and nodes."""
+        names = list(cases)
+        results = in_parallel(*[lambda name=name: run_both(cases[name][0], cases[name][1],
+                                                           **cases[name][2]) for name in names])
+        checked = {}
+        for name, ((linux, on_linux), (dos, on_dos), before) in zip(names, results):
+            self.addCleanup(linux.remove)
+            self.addCleanup(dos.remove)
+            with self.subTest(name):
+                self.check_same(linux, on_linux, dos, on_dos, before)
+            checked[name] = (on_linux, linux)
+        return checked
+
+    def check_same(self, linux, on_linux, dos, on_dos, before):
         self.assertEqual(on_dos.exit_codes, on_linux.exit_codes)
         self.assertEqual(on_dos.received, on_linux.received)
         self.assertEqual(on_dos.console, on_linux.console)
@@ -263,4 +278,3 @@ class BothPcs(unittest.TestCase):
                                  door.without_stamps(linux.read(*log)))
         self.assertEqual(host_files(linux), before)
         self.assertEqual(host_files(dos), before)
-        return on_linux, linux
