@@ -1,0 +1,58 @@
+"""Local runs on FreeDOS under QEMU against the Linux build: the console
+stream, the final screen and the exit code byte for byte, on a PC with a
+coprocessor and on one without."""
+
+import unittest
+
+import door
+import machine
+from both_pcs import NUL, BothPcs, Case, key
+from kvscenario import MORE_PROMPT, SELECTION_PROMPT
+
+LOCAL = {"QJ": "ZAP"}
+FORCED = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
+
+
+def local_scan(before=(), arguments=FORCED, keys=((MORE_PROMPT, key(" ")),)):
+    return Case(arguments, keys=keys, before=["SET QJ=ZAP", *before], variables=LOCAL)
+
+
+class LocalRun(BothPcs):
+    def test_forced_scan_and_keys_at_the_menu(self):
+        outcomes = self.run_cases({
+            "forced scan": (door.sample_host(), local_scan(), {"local": True}),
+            # A NUL key (Ctrl-2) at the menu is no choice; A then is.
+            "NUL then A": (door.sample_host(), local_scan(
+                arguments=["/L", "/POS=0", "/P=C:\\KV\\", "/NOLOG"],
+                keys=[(SELECTION_PROMPT, NUL), (b"", key("A")), (MORE_PROMPT, key(" "))]),
+                {"local": True}),
+        })
+        for name, (on_linux, _) in outcomes.items():
+            with self.subTest(name):
+                self.assertEqual(on_linux.exit_codes, [0])
+                self.assertIn(b"MESSAGE BASE STATISTICS", on_linux.console)
+
+    # Fails while the time of day is computed with the coprocessor: the first
+    # of its instructions ends the PC with the trap's status.
+    @unittest.expectedFailure
+    def test_a_pc_without_coprocessor_runs_the_scan(self):
+        on_linux, _ = self.run_case(door.sample_host(), local_scan(before=["A:\\NOFPU.EXE"]),
+                                    local=True)
+        self.assertEqual(on_linux.exit_codes, [0])
+
+
+class CoprocessorTrap(unittest.TestCase):
+    def test_without_coprocessor_an_x87_instruction_ends_the_pc(self):
+        reason = machine.missing()
+        if reason:
+            self.skipTest(reason)
+        pc = machine.Machine({})
+        self.addCleanup(pc.remove)
+        pc.start(["A:\\FPUPROBE.EXE", "CALL A:\\CODE.BAT A:\\EXIT.TXT",
+                  "IF NOT %CODE%==0 A:\\QEXIT.EXE %CODE%", "A:\\NOFPU.EXE",
+                  "A:\\FPUPROBE.EXE"])
+        self.assertEqual(pc.wait(timeout=60), machine.COPROCESSOR_TRAP_STATUS)
+
+
+if __name__ == "__main__":
+    unittest.main()
