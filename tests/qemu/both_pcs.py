@@ -38,20 +38,22 @@ def key(character):
 
 
 class Case:
-    """`script`: the caller's (text awaited, bytes sent) steps, None for a
-    local run without a line; `keys`: (console text awaited, key) steps of
-    each run; `port`: the caller's COM port; `uarts`: how many the PC has;
+    """`script`: the caller's (text awaited, bytes sent) steps, or a
+    function that plays the caller on a connection and returns what it
+    received, or None for no caller; `keys`: (console text awaited, key) steps of
+    each run; `port`: the caller's COM port; `uarts`: how many the PC has
+    (COM1 to COM`port` unless given);
     `before`: DOS batch lines run ahead of the door; `variables`: the Linux
     environment that those lines stand for."""
 
-    def __init__(self, arguments, script=None, keys=(), runs=1, port=1, uarts=1, before=(),
+    def __init__(self, arguments, script=None, keys=(), runs=1, port=1, uarts=None, before=(),
                  variables=None, timeout=60):
         self.arguments = list(arguments)
         self.script = script
         self.keys = list(keys)
         self.runs = runs
         self.port = port
-        self.uarts = max(uarts, port)
+        self.uarts = port if uarts is None else uarts
         self.before = list(before)
         self.variables = dict(variables or {})
         self.timeout = timeout
@@ -84,6 +86,8 @@ def play_keys(steps, stream, send, timeout, alive):
 def play_caller(case, dial):
     if case.script is None:
         return b""
+    if callable(case.script):
+        return case.script(dial())
     return door.Caller(case.script).play(dial(), timeout=case.timeout)
 
 
