@@ -43,6 +43,16 @@ def missing():
     return None
 
 
+def program_paragraphs(name):
+    """The paragraphs DOS gives a DOS program of the build at most: its PSP,
+    its load image and its executable header's maximum allocation."""
+    with open(os.path.join(DOS_DIR, name + ".EXE"), "rb") as program:
+        header = program.read(14)
+    last_page, pages, header_paragraphs, _, _, maximum = struct.unpack("<6H", header[2:14])
+    image = pages * 512 - (512 - last_page if last_page else 0)
+    return 16 + (image + 15) // 16 - header_paragraphs + maximum
+
+
 def mtools(*arguments):
     subprocess.run(list(arguments), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
