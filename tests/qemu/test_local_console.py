@@ -7,10 +7,25 @@ import unittest
 import door
 import machine
 from both_pcs import NUL, BothPcs, Case, key
-from kvscenario import MORE_PROMPT, SELECTION_PROMPT
+from kvscenario import MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message
 
 LOCAL = {"QJ": "ZAP"}
 FORCED = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
+SYSOP = "Sysop"
+BLOCK = 2500  # index entries read at a time
+
+
+def around_index_blocks():
+    """Conferences that end just before, at and just after a block, and one
+    of two blocks and one more entry, with mail to the sysop at the first
+    and last entries and on both sides of each block's end."""
+    conferences = []
+    for size in (BLOCK - 1, BLOCK, BLOCK + 1, 2 * BLOCK + 1):
+        mail = {1, BLOCK - 1, BLOCK, BLOCK + 1, size}
+        messages = [Message(n, to=SYSOP if n in mail else "ALL", old=n == BLOCK)
+                    for n in range(1, size + 1)]
+        conferences.append(Conference(0, False, messages, last_read=[BLOCK - 2]))
+    return Host(conferences, [Caller(SYSOP)])
 
 
 def local_scan(before=(), arguments=FORCED, keys=((MORE_PROMPT, key(" ")),)):
@@ -18,7 +33,7 @@ def local_scan(before=(), arguments=FORCED, keys=((MORE_PROMPT, key(" ")),)):
 
 
 class LocalRun(BothPcs):
-    def test_forced_scan_and_keys_at_the_menu(self):
+    def test_local_scans(self):
         outcomes = self.run_cases({
             "forced scan": (door.sample_host(), local_scan(), {"local": True}),
             # A NUL key (Ctrl-2) at the menu is no choice; A then is.
@@ -26,6 +41,8 @@ class LocalRun(BothPcs):
                 arguments=["/L", "/POS=0", "/P=C:\\KV\\", "/NOLOG"],
                 keys=[(SELECTION_PROMPT, NUL), (b"", key("A")), (MORE_PROMPT, key(" "))]),
                 {"local": True}),
+            "around index blocks": (around_index_blocks(), local_scan(),
+                                    {"local": True, "user_number": 0}),
         })
         for name, (on_linux, _) in outcomes.items():
             with self.subTest(name):
