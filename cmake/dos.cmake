@@ -96,6 +96,7 @@ kvscan_dos_executable(NOFPU ${DOS_TOOLS}/no_coprocessor.cpp ${DOS_TOOLS}/coproce
                       ${DOS_TOOLS}/resident.cpp)
 kvscan_dos_executable(FIFOON ${DOS_TOOLS}/fifo_on.cpp ${DOS_TOOLS}/command_number.cpp)
 kvscan_dos_executable(FPUPROBE ${CMAKE_SOURCE_DIR}/tests/qemu/coprocessor_probe.cpp)
+kvscan_dos_executable(SHAREPRB ${CMAKE_SOURCE_DIR}/tests/qemu/share_probe.cpp)
 kvscan_dos_executable(MEMTAKE ${DOS_TOOLS}/memory_take.cpp ${DOS_TOOLS}/command_number.cpp
                       ${DOS_TOOLS}/resident.cpp)
 add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)

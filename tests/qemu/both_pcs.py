@@ -17,6 +17,10 @@ import unittest
 import door
 import machine
 
+REMOTE_ARGUMENTS = ("/LOG=" + door.CALLER_LOG,)
+MORE_ANSWERS = [(door.MORE_PROMPT, b"\r")] * 6
+SCAN_ALL = [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS
+
 ALT_F2 = (b"\0\x69", ("alt", "f2"))
 ENTER = (b"\r", ("ret",))
 SPACE = (b" ", ("spc",))
@@ -57,6 +61,13 @@ class Case:
         self.before = list(before)
         self.variables = dict(variables or {})
         self.timeout = timeout
+
+
+def local_case(arguments, keys=(), before=(), variables=None, **settings):
+    """A case at the console with no caller: the host's local-mode guard set
+    on both PCs."""
+    return Case(arguments, keys=keys, before=["SET QJ=ZAP", *before],
+                variables={"QJ": "ZAP", **(variables or {})}, **settings)
 
 
 class Outcome:
@@ -189,10 +200,13 @@ def host_files(node):
     return hashes
 
 
-def run_both(host, case, user_number=1, change=None, minutes=60, on_for=60, com_port=None,
+def run_both(host, case, user_number=1, change=None, minutes=60, on_for=30, com_port=None,
              local=False):
     """Both builds on the same tree: ((linux node, outcome), (dos node,
-    outcome), the host files before). `change` edits the tree first."""
+    outcome), the host files before). `change` edits the tree first. The
+    caller logged on `on_for` seconds ago: the door on QEMU starts a few
+    seconds after the Linux one, and half a minute keeps both in the same
+    whole minute of the call."""
     linux = door.Node.for_caller(host, user_number=user_number, minutes=minutes, on_for=on_for)
     if local:
         os.remove(os.path.join(linux.node, "KVDOORS.DAT"))

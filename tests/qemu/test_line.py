@@ -9,11 +9,8 @@ import time
 import unittest
 
 import door
-from both_pcs import ALT_F2, BothPcs, Case
+from both_pcs import ALT_F2, MORE_ANSWERS, REMOTE_ARGUMENTS, BothPcs, Case
 
-ARGUMENTS = ("/LOG=" + door.CALLER_LOG,)
-MORE_ANSWERS = [(door.MORE_PROMPT, b"\r")] * 6
-SCAN_ALL = [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS
 XOFF, XON = b"\x13", b"\x11"
 SETTLE, HOLD = 1.0, 1.5  # seconds: bytes under way at the XOFF, then none
 
@@ -23,7 +20,10 @@ def receive_until(connection, received, text, timeout=30):
     while text not in received:
         if time.monotonic() > deadline:
             raise AssertionError(f"the caller never received {text!r}: {bytes(received)!r}")
-        received += connection.recv(4096)
+        try:
+            received += connection.recv(4096)
+        except socket.timeout:  # the PC still boots
+            pass
 
 
 def receive_for(connection, received, seconds):
@@ -59,13 +59,14 @@ def scan_held_by_xoff(connection):
 class Line(BothPcs):
     def test_line_controls(self):
         outcomes = self.run_cases({
-            "time up": (door.sample_host(), Case(ARGUMENTS, []), {"minutes": 1, "on_for": 60}),
-            "XOFF holds output": (door.sample_host(), Case(ARGUMENTS, scan_held_by_xoff), {}),
-            "Alt-F2 at the menu": (door.sample_host(),
-                                   Case(ARGUMENTS, [], keys=[(door.MENU_PROMPT, ALT_F2)]), {}),
-            "NUL and LF at the menu": (door.sample_host(),
-                                       Case(ARGUMENTS, [(door.MENU_PROMPT, b"\0\nA")] +
-                                            MORE_ANSWERS), {}),
+            "time up": (door.sample_host(), Case(REMOTE_ARGUMENTS, []),
+                        {"minutes": 1, "on_for": 75}),
+            "XOFF holds output": (door.sample_host(), Case(REMOTE_ARGUMENTS, scan_held_by_xoff),
+                                  {}),
+            "Alt-F2 at the menu": (door.sample_host(), Case(
+                REMOTE_ARGUMENTS, [], keys=[(door.MENU_PROMPT, ALT_F2)]), {}),
+            "NUL and LF at the menu": (door.sample_host(), Case(
+                REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"\0\nA")] + MORE_ANSWERS), {}),
         })
         on_linux = {name: outcome for name, (outcome, _) in outcomes.items()}
         self.assertIn(b"YOU HAVE RUN OUT OF LOGON TIME!", on_linux["time up"].received)

@@ -6,10 +6,9 @@ import unittest
 
 import door
 import machine
-from both_pcs import NUL, BothPcs, Case, key
+from both_pcs import NUL, BothPcs, key, local_case
 from kvscenario import MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message
 
-LOCAL = {"QJ": "ZAP"}
 FORCED = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
 SYSOP = "Sysop"
 BLOCK = 2500  # index entries read at a time
@@ -29,7 +28,7 @@ def around_index_blocks():
 
 
 def local_scan(before=(), arguments=FORCED, keys=((MORE_PROMPT, key(" ")),)):
-    return Case(arguments, keys=keys, before=["SET QJ=ZAP", *before], variables=LOCAL)
+    return local_case(arguments, keys=keys, before=before)
 
 
 class LocalRun(BothPcs):

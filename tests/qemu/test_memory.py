@@ -7,7 +7,7 @@ import unittest
 
 import door
 import machine
-from both_pcs import BothPcs, Case, key
+from both_pcs import REMOTE_ARGUMENTS, BothPcs, Case, key, local_case
 from kvscenario import MORE_PROMPT, SELECTION_PROMPT
 
 LOCAL_ARGUMENTS = ["/L", "/POS=0", "/P=C:\\KV\\", "/LOG=" + door.CALLER_LOG]
@@ -22,13 +22,9 @@ def leaving(kilobytes):
     return f"A:\\MEMTAKE.EXE {paragraphs}"
 
 
-def with_memory(kilobytes, arguments, keys=(), script=None, local=True):
-    before = ["SET QJ=ZAP"] if local else []
-    variables = {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)}
-    if local:
-        variables["QJ"] = "ZAP"
-    return Case(arguments, script=script, keys=keys, before=before + [leaving(kilobytes)],
-                variables=variables)
+def with_memory(kilobytes, make_case, *arguments, **settings):
+    return make_case(*arguments, before=[leaving(kilobytes)],
+                     variables={"KVSCAN_DOS_MEMORY_KB": str(kilobytes)}, **settings)
 
 
 SCAN_KEYS = [(SELECTION_PROMPT, key("A")), (MORE_PROMPT, key(" "))]
@@ -38,13 +34,12 @@ class LittleMemory(BothPcs):
     def test_little_memory(self):
         outcomes = self.run_cases({
             "no room for the conference buffer": (
-                door.sample_host(), with_memory(2, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+                door.sample_host(), with_memory(2, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
             "no room for an index buffer": (
-                door.sample_host(), with_memory(20, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+                door.sample_host(), with_memory(20, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
             "no room for the rings": (
                 door.sample_host(),
-                with_memory(0, ["/LOG=" + door.CALLER_LOG], script=[(door.MENU_PROMPT, b"A")],
-                            local=False), {}),
+                with_memory(0, Case, REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"A")]), {}),
         })
         reports = {"no room for the conference buffer": b"Unable to allocate confernece buffer",
                    "no room for an index buffer": b"Unable to allocate index file buffer",

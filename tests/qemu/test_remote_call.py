@@ -5,36 +5,33 @@ import os
 import unittest
 
 import door
-from both_pcs import BothPcs, Case
+from both_pcs import MORE_ANSWERS, REMOTE_ARGUMENTS, SCAN_ALL, BothPcs, Case
 
-ARGUMENTS = ("/LOG=" + door.CALLER_LOG,)
-MORE_ANSWERS = [(door.MORE_PROMPT, b"\r")] * 6
+
+
+def lose_index(node):
+    os.remove(os.path.join(node.tree, "KV", "MSGS", "KVMSG01.IDX"))
 
 
 class RemoteCall(BothPcs):
-    def test_full_scan_with_more(self):
-        on_linux, _ = self.run_case(
-            door.sample_host(), Case(ARGUMENTS, [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS))
-        self.assertIn(door.MORE_PROMPT, on_linux.received)
-        self.assertIn(b"MESSAGE BASE STATISTICS", on_linux.received)
-        self.assertEqual(on_linux.exit_codes, [0])
-
-    def test_queued_and_skip_at_the_menu(self):
-        for choice in (b"Q", b"S"):
-            with self.subTest(choice=choice):
-                on_linux, _ = self.run_case(
-                    door.sample_host(), Case(ARGUMENTS, [(door.MENU_PROMPT, choice)] + MORE_ANSWERS))
-                self.assertEqual(on_linux.exit_codes, [0])
-
-    def test_error_end_on_a_missing_index(self):
-        def lose_index(node):
-            os.remove(os.path.join(node.tree, "KV", "MSGS", "KVMSG01.IDX"))
-
-        on_linux, linux = self.run_case(
-            door.sample_host(), Case(ARGUMENTS, [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS),
-            change=lose_index)
-        self.assertEqual(on_linux.exit_codes, [0])
-        self.assertIsNotNone(linux.read("c", "KV", "DATA", "HEYSYSOP.LOG"))
+    def test_scans_and_an_error_end(self):
+        outcomes = self.run_cases({
+            "full scan with More": (door.sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL), {}),
+            "queued at the menu": (door.sample_host(), Case(
+                REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"Q")] + MORE_ANSWERS), {}),
+            "skip at the menu": (door.sample_host(), Case(
+                REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"S")]), {}),
+            "missing index": (door.sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL),
+                              {"change": lose_index}),
+        })
+        on_linux = {name: outcome for name, (outcome, _) in outcomes.items()}
+        self.assertIn(door.MORE_PROMPT, on_linux["full scan with More"].received)
+        self.assertIn(b"MESSAGE BASE STATISTICS", on_linux["full scan with More"].received)
+        self.assertIn(b"Unable to open Indx file", on_linux["missing index"].received)
+        self.assertIsNotNone(outcomes["missing index"][1].read("c", "KV", "DATA", "HEYSYSOP.LOG"))
+        for name, outcome in on_linux.items():
+            with self.subTest(name):
+                self.assertEqual(outcome.exit_codes, [0])
 
 
 if __name__ == "__main__":

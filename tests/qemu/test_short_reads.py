@@ -7,11 +7,10 @@ cannot hide."""
 import os
 import unittest
 
-from both_pcs import BothPcs, Case, key
+from both_pcs import BothPcs, key, local_case
 from kvscenario import SELECTION_PROMPT, Caller, Conference, Host, Message
 
 RUNS = 8
-LOCAL = {"QJ": "ZAP"}
 LOGGED = ["/L", "/P=C:\\KV\\", "/LOG=D:\\CALLER.LOG"]
 SYSOP = "Sysop"
 
@@ -49,8 +48,7 @@ class ShortReads(BothPcs):
     @unittest.expectedFailure
     def test_each_short_read_is_reported_in_every_run(self):
         case = {name: (two_conferences(callers),
-                       Case(LOGGED + arguments, keys=keys, runs=RUNS, before=["SET QJ=ZAP"],
-                            variables=LOCAL),
+                       local_case(LOGGED + arguments, keys=keys, runs=RUNS),
                        {"local": True, "change": change})
                 for name, callers, change, arguments, keys, _ in CASES}
         outcomes = self.run_cases(case)
