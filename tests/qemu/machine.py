@@ -1,7 +1,9 @@
 """A second PC for the DOS build: FreeDOS on QEMU's PC, headless.
 
 A machine boots a copy of the FreeDOS boot floppy (kernel and FreeCOM)
-whose AUTOEXEC.BAT runs the case's batch lines. The DOS programs of the
+with a CONFIG.SYS and an AUTOEXEC.BAT of its own, which runs the case's
+batch lines (RUN.BAT) and ends the PC with the exit code they leave in
+%CODE% (CODE.BAT). The DOS programs of the
 build are on the floppy (A:), C: and D: are FAT16 hard disks made with
 mtools from host directories and copied back into them after the run.
 QEMU's isa-debug-exit device ends the PC with the exit code (QEXIT.EXE),
@@ -136,8 +138,8 @@ class Machine:
     def prepare(self, batch_lines):
         shutil.copy(FREEDOS_IMAGE, self.floppy)
         os.chmod(self.floppy, 0o644)
-        files = {"AUTOEXEC.BAT": ["@ECHO OFF", "CALL A:\\RUN.BAT",
-                                  "A:\\QEXIT.EXE %CODE%"],
+        files = {"CONFIG.SYS": ["FILES=20", "BUFFERS=20", "SHELL=A:\\COMMAND.COM A:\\ /E:1024 /P"],
+                 "AUTOEXEC.BAT": ["@ECHO OFF", "CALL A:\\RUN.BAT", "A:\\QEXIT.EXE %CODE%"],
                  "RUN.BAT": ["@ECHO OFF", *batch_lines],
                  "CODE.BAT": ["@ECHO OFF", *code_batch()]}
         for name, lines in files.items():

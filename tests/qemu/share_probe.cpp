@@ -2,6 +2,7 @@
 // Opens FILE twice in deny-none mode, reads from both handles, then asks
 // for a record lock. Exit code: the lock's DOS result (0 locked, 1 invalid
 // function), or 10 and 11 when an open failed, 12 when a read did.
+#include "../../tools/dos/command_tail.h"
 #include "platform/dos/software_interrupt.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
@@ -22,13 +23,10 @@ uint16_t LockFirstRecord(DosHandle handle) {
 }  // namespace
 
 void ProgramMain() {
-  const uint8_t length = CommandTail(name);
-  uint8_t first = 0;
-  while (first < length && name[first] == ' ') ++first;
-  name[length] = 0;
+  const char* file = CommandTailText(name);
   DosHandle one, two;
-  if (DosOpenFile(name + first, ReadDenyNone, one) != 0) ProcessEnd(10);
-  if (DosOpenFile(name + first, ReadDenyNone, two) != 0) ProcessEnd(11);
+  if (DosOpenFile(file, ReadDenyNone, one) != 0) ProcessEnd(10);
+  if (DosOpenFile(file, ReadDenyNone, two) != 0) ProcessEnd(11);
   const DosHandle handles[] = {one, two};
   for (DosHandle handle : handles) {
     uint16_t done = 0;

@@ -1,6 +1,6 @@
 // FIFOON.EXE [PORT]: turns on the receive and transmit FIFOs of COM PORT's
 // 16550A (COM1 when absent), as a program run before a door may leave them.
-#include "command_number.h"
+#include "command_tail.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "scan/program_main.h"

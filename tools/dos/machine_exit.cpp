@@ -1,6 +1,6 @@
 // QEXIT.EXE CODE: ends the emulated PC at once through QEMU's isa-debug-exit
 // device at port F4h; QEMU then exits with status CODE * 2 + 1.
-#include "command_number.h"
+#include "command_tail.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "scan/program_main.h"

@@ -1,7 +1,7 @@
 // MEMTAKE.EXE PARAGRAPHS: stays resident holding all of the largest free
 // block of conventional memory but PARAGRAPHS (16-byte units), so a program
 // started after it finds just that much free.
-#include "command_number.h"
+#include "command_tail.h"
 #include "platform/dos_memory.h"
 #include "platform/process.h"
 #include "resident.h"

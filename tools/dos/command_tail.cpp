@@ -1,4 +1,4 @@
-#include "command_number.h"
+#include "command_tail.h"
 
 #include "platform/process.h"
 
@@ -13,4 +13,12 @@ uint16_t CommandTailNumber(uint16_t absent) {
     any = true;
   }
   return any ? number : absent;
+}
+
+const char* CommandTailText(char* buffer) {
+  const uint8_t length = CommandTail(buffer);
+  uint8_t first = 0;
+  while (first < length && buffer[first] == ' ') ++first;
+  buffer[length] = 0;
+  return buffer + first;
 }
