@@ -16,6 +16,7 @@ SCAN_ALL = [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS
 ALT_F2 = (b"\0\x69", ("alt", "f2"))
 SPACE = (b" ", ("spc",))
 NUL = (b"\0\x03", ("ctrl", "2"))  # Ctrl-2 gives the NUL character, scan code 03h
+LINE_FEED = (b"\n", ("ctrl", "ret"))  # Ctrl-Enter gives the LF character
 
 
 def key(character):

@@ -107,9 +107,15 @@ def run_qemu(node, case):
     pc = machine.Machine({"C": node.tree, "D": node.node}, serial_ports=case.uarts)
     try:
         pc.start(dos_batch(case))
+        def type_key(_, names):
+            try:
+                pc.send_key(*names)
+            except OSError:  # the PC has just ended
+                pass
+
         typist = threading.Thread(target=play_keys, args=(
-            case.keys * case.runs, pc.console, lambda _, names: pc.send_key(*names),
-            case.timeout * case.runs, lambda: pc.process.poll() is None))
+            case.keys * case.runs, pc.console, type_key, case.timeout * case.runs,
+            lambda: pc.process.poll() is None))
         typist.start()
         received = play_caller(case, lambda: pc.dial(case.port))
         status = pc.wait(timeout=case.timeout * case.runs + 30)

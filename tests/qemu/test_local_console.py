@@ -6,7 +6,7 @@ import unittest
 
 import door
 import machine
-from both_pcs import NUL, BothPcs, key, local_case
+from both_pcs import LINE_FEED, NUL, BothPcs, key, local_case
 from kvscenario import MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message
 
 FORCED = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
@@ -35,11 +35,11 @@ class LocalRun(BothPcs):
     def test_local_scans(self):
         outcomes = self.run_cases({
             "forced scan": (door.sample_host(), local_scan(), {"local": True}),
-            # A NUL key (Ctrl-2) at the menu is no choice; A then is.
-            "NUL then A": (door.sample_host(), local_scan(
+            # NUL (Ctrl-2) and LF (Ctrl-Enter) at the menu are no choice; A then is.
+            "NUL, LF, A": (door.sample_host(), local_scan(
                 arguments=["/L", "/POS=0", "/P=C:\\KV\\", "/NOLOG"],
-                keys=[(SELECTION_PROMPT, NUL), (b"", key("A")), (MORE_PROMPT, key(" "))]),
-                {"local": True}),
+                keys=[(SELECTION_PROMPT, NUL), (b"", LINE_FEED), (b"", key("A")),
+                      (MORE_PROMPT, key(" "))]), {"local": True}),
             "around index blocks": (around_index_blocks(), local_scan(),
                                     {"local": True, "user_number": 0}),
         })
