@@ -14,6 +14,7 @@ import threading
 import time
 
 import door
+import dosbox
 import machine
 
 
@@ -56,7 +57,7 @@ def run_linux(node, case):
     environment.update(case.variables)
     received, console, exit_codes = b"", bytearray(), []
     for _ in range(case.runs):
-        port = machine.free_port()
+        port = dosbox.free_port()
         if case.script is not None:
             environment[f"KVSCAN_COM{case.port}"] = f"listen:{port}"
         process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + case.arguments, cwd=node.node,

@@ -3,9 +3,9 @@
 A machine boots a copy of the FreeDOS boot floppy (kernel and FreeCOM)
 with a CONFIG.SYS and an AUTOEXEC.BAT of its own, which runs the case's
 batch lines (RUN.BAT) and ends the PC with the exit code they leave in
-%CODE% (CODE.BAT). The DOS programs of the
-build are on the floppy (A:), C: and D: are FAT16 hard disks made with
-mtools from host directories and copied back into them after the run.
+%CODE% (CODE.BAT). The DOS programs of the build are on the floppy (A:);
+C: and D: are FAT16 hard disks made with mtools from host directories and
+copied back into them after the run.
 QEMU's isa-debug-exit device ends the PC with the exit code (QEXIT.EXE),
 its debug console port receives the DOS console stream (CONCOPY.EXE),
 QMP types at the keyboard, and COM1 and COM2 are sockets on 127.0.0.1 that
@@ -20,6 +20,8 @@ import struct
 import subprocess
 import tempfile
 import time
+
+import dosbox
 
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
 DOS_DIR = os.environ.get("KVSCAN_DOS_DIR", "")
@@ -112,12 +114,6 @@ def code_batch():
     return lines + [":done", "ECHO %CODE%> %1"]
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 class Machine:
     """One boot of the PC. `drives` maps "C" and "D" to host directories,
     copied back after the run; `serial_ports` is how many UARTs it has
@@ -131,7 +127,7 @@ class Machine:
                       for letter in drives}
         self.console_path = os.path.join(self.work, "console.bin")
         self.qmp_path = os.path.join(self.work, "qmp")
-        self.ports = [free_port() for _ in range(serial_ports)]
+        self.ports = [dosbox.free_port() for _ in range(serial_ports)]
         self.process = None
         self.qmp = None
 

@@ -9,9 +9,9 @@ import time
 import unittest
 
 import door
+from remote_caller import XOFF, XON
 from both_pcs import ALT_F2, MORE_ANSWERS, REMOTE_ARGUMENTS, BothPcs, Case
 
-XOFF, XON = b"\x13", b"\x11"
 SETTLE, HOLD = 1.0, 1.5  # seconds: bytes under way at the XOFF, then none
 
 
