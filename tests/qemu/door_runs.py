@@ -108,6 +108,7 @@ def run_qemu(node, case):
     pc = machine.Machine({"C": node.tree, "D": node.node}, serial_ports=case.uarts)
     try:
         pc.start(dos_batch(case))
+
         def type_key(_, names):
             try:
                 pc.send_key(*names)

@@ -1,6 +1,5 @@
 """The caller's line on FreeDOS under QEMU against the Linux build: the
-time limit, XOFF, the sysop's Alt-F2, NUL and LF from the caller, COM2 on
-IRQ 3, a COM2 without UART and a UART whose FIFOs were left on. QEMU's
+time limit, XOFF, the sysop's Alt-F2, NUL and LF from the caller. QEMU's
 socket serial keeps carrier, DSR and CTS up and ignores DTR, so the
 carrier cases stay with the DOSBox tests."""
 
