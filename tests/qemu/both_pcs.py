@@ -84,10 +84,11 @@ class BothPcs(unittest.TestCase):
         names = list(cases)
         results = in_parallel(*[lambda name=name: run_both(cases[name][0], cases[name][1],
                                                            **cases[name][2]) for name in names])
-        checked = {}
-        for name, ((linux, on_linux), (dos, on_dos), before) in zip(names, results):
+        for (linux, _), (dos, _), _ in results:  # before any check can stop the test
             self.addCleanup(linux.remove)
             self.addCleanup(dos.remove)
+        checked = {}
+        for name, ((linux, on_linux), (dos, on_dos), before) in zip(names, results):
             with self.subTest(name):
                 self.check_same(linux, on_linux, dos, on_dos, before)
             checked[name] = (on_linux, linux)

@@ -157,7 +157,13 @@ def run_both(host, case, user_number=1, change=None, minutes=60, on_for=30, com_
         change(linux)
     dos = linux.copy()
     before = host_files(linux)
-    on_linux, on_dos = in_parallel(lambda: run_linux(linux, case), lambda: run_qemu(dos, case))
+    try:
+        on_linux, on_dos = in_parallel(lambda: run_linux(linux, case),
+                                       lambda: run_qemu(dos, case))
+    except BaseException:
+        linux.remove()
+        dos.remove()
+        raise
     return (linux, on_linux), (dos, on_dos), before
 
 
