@@ -89,10 +89,23 @@ endmacro()
 
 kvscan_dos_executable(KVSCAN ${PROGRAM_SOURCES})
 kvscan_dos_executable(SMOKE ${CMAKE_SOURCE_DIR}/tests/dos/smoke.cpp)
-kvscan_dos_executable(ANSWER ${CMAKE_SOURCE_DIR}/tools/dos/answer.cpp)
-kvscan_dos_executable(SCRDUMP ${CMAKE_SOURCE_DIR}/tools/dos/screen_dump.cpp)
-kvscan_dos_executable(HANGUP ${CMAKE_SOURCE_DIR}/tools/dos/hang_up.cpp)
-kvscan_dos_executable(KEYFEED ${CMAKE_SOURCE_DIR}/tools/dos/key_feed.cpp)
+set(DOS_TOOLS ${CMAKE_SOURCE_DIR}/tools/dos)
+kvscan_dos_executable(ANSWER ${DOS_TOOLS}/answer.cpp ${DOS_TOOLS}/command_tail.cpp)
+kvscan_dos_executable(SCRDUMP ${DOS_TOOLS}/screen_dump.cpp ${DOS_TOOLS}/command_tail.cpp)
+kvscan_dos_executable(HANGUP ${DOS_TOOLS}/hang_up.cpp)
+kvscan_dos_executable(KEYFEED ${DOS_TOOLS}/key_feed.cpp ${DOS_TOOLS}/resident.cpp)
+# Helpers of the QEMU tests (tests/qemu).
+kvscan_dos_executable(QEXIT ${DOS_TOOLS}/machine_exit.cpp ${DOS_TOOLS}/command_tail.cpp)
+kvscan_dos_executable(CONCOPY ${DOS_TOOLS}/console_copy.cpp ${DOS_TOOLS}/console_copy_entry.s
+                      ${DOS_TOOLS}/resident.cpp)
+kvscan_dos_executable(NOFPU ${DOS_TOOLS}/no_coprocessor.cpp ${DOS_TOOLS}/coprocessor_trap.s
+                      ${DOS_TOOLS}/resident.cpp)
+kvscan_dos_executable(FIFOON ${DOS_TOOLS}/fifo_on.cpp ${DOS_TOOLS}/command_tail.cpp)
+kvscan_dos_executable(FPUPROBE ${CMAKE_SOURCE_DIR}/tests/qemu/coprocessor_probe.cpp)
+kvscan_dos_executable(SHAREPRB ${CMAKE_SOURCE_DIR}/tests/qemu/share_probe.cpp
+                      ${DOS_TOOLS}/command_tail.cpp)
+kvscan_dos_executable(MEMTAKE ${DOS_TOOLS}/memory_take.cpp ${DOS_TOOLS}/command_tail.cpp
+                      ${DOS_TOOLS}/resident.cpp)
 add_custom_target(dos ALL ${DOS_SIZE_COMMANDS} DEPENDS ${DOS_EXECUTABLES} VERBATIM)
 set(KVSCAN_DOS_BUILD ON)
 include(${CMAKE_CURRENT_LIST_DIR}/dos_release.cmake)
@@ -103,4 +116,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/dos_release.cmake)
 if(BUILD_TESTING)
   add_python_tests(dos ${CMAKE_SOURCE_DIR}/tests/dos
     "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
+  # The same door on FreeDOS under QEMU (tests/qemu), against the Linux build.
+  add_python_tests(qemu ${CMAKE_SOURCE_DIR}/tests/qemu
+    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/qemu:${CMAKE_SOURCE_DIR}/tests/dos:${CMAKE_SOURCE_DIR}/tests/scenario")
 endif()

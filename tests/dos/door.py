@@ -55,15 +55,16 @@ class Node:
         self.node = os.path.join(self.root, "d")
 
     @classmethod
-    def for_caller(cls, host, user_number, minutes=60, on_for=60):
+    def for_caller(cls, host, user_number, minutes=60, on_for=60, com_port=1):
         """The host's tree, and a door file for its caller `user_number` on
-        COM1, logged on `on_for` seconds ago for a call of `minutes`."""
+        COM`com_port`, logged on `on_for` seconds ago for a call of
+        `minutes`."""
         node = cls()
         os.makedirs(node.node)
         host.write(node.tree)
         caller = host.callers[user_number]
         make_host.write_door_file(os.path.join(node.node, "KVDOORS.DAT"), user_number,
-                                  caller.name, baud_rate=38400, com_port=1, minutes=minutes,
+                                  caller.name, baud_rate=38400, com_port=com_port, minutes=minutes,
                                   time_on=max(0, seconds_of_day() - on_for), dte_lock=True,
                                   max_baud=38400)
         return node

@@ -69,7 +69,10 @@ class NoCoprocessorInstructions(unittest.TestCase):
     disassembled and must hold none (they all begin with f: fld, fnstsw,
     fwait, ...)."""
 
-    PROGRAMS = ["KVSCAN", "SMOKE", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED"]
+    # Every executable but FPUPROBE, whose one coprocessor instruction
+    # shows that the QEMU tests' trap for it fires.
+    PROGRAMS = ["KVSCAN", "SMOKE", "ANSWER", "HANGUP", "SCRDUMP", "KEYFEED", "QEXIT", "CONCOPY",
+                "NOFPU", "FIFOON", "SHAREPRB", "MEMTAKE"]
 
     def mnemonics(self, name):
         exe = dosbox.dos_program(name)

@@ -11,6 +11,7 @@
 // (shorter than its DTR detect time); an emulated one that hangs up on any
 // drop of a connected line does not, and it does not mind DTR low before
 // the connection.
+#include "command_tail.h"
 #include "platform/dos_files.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
@@ -65,14 +66,11 @@ void Send(const char* command) {
 
 // Creates the file that the command tail names, if any.
 void SignalReady() {
-  char name[128];
-  const uint8_t length = CommandTail(name);
-  uint8_t first = 0;
-  while (first < length && name[first] == ' ') ++first;
-  if (first == length) return;
-  name[length] = 0;
+  char buffer[128];
+  const char* name = CommandTailText(buffer);
+  if (!*name) return;
   DosHandle handle;
-  if (DosCreateFile(name + first, handle) == 0) DosCloseFile(handle);
+  if (DosCreateFile(name, handle) == 0) DosCloseFile(handle);
 }
 
 }  // namespace

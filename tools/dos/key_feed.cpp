@@ -5,13 +5,10 @@
 // hex digits, scan code then character (6900 is Alt-F2); a space when
 // absent.
 #include "platform/dos/far_access.h"
-#include "platform/dos/software_interrupt.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
+#include "resident.h"
 #include "scan/program_main.h"
-
-// The image's extent, from the linker script.
-extern "C" char __code_paragraphs[], __stack_top[];
 
 namespace {
 
@@ -68,9 +65,5 @@ void ProgramMain() {
   typedKey = KeyOfCommandTail();
   SetInterruptService(OnTick);
   SetInterruptVector(UserTimerVector, InterruptEntryAddress(1));
-  const uint32_t codeParagraphs = reinterpret_cast<uintptr_t>(__code_paragraphs);
-  const uint32_t dataParagraphs = (reinterpret_cast<uintptr_t>(__stack_top) + 15) / 16;
-  InterruptRegisters keep = dos::Registers(0x21, 0x3100);  // terminate and stay resident
-  keep.dx = static_cast<uint16_t>(16 + codeParagraphs + dataParagraphs);
-  for (;;) CallInterrupt(keep);
+  StayResident();
 }

@@ -1,5 +1,6 @@
 // SCRDUMP.EXE FILE: writes the 80 x 25 cells of text video memory to FILE,
 // each the character then the attribute, row by row (4000 bytes).
+#include "command_tail.h"
 #include "platform/bios_video.h"
 #include "platform/dos_files.h"
 #include "platform/far_memory.h"
@@ -13,15 +14,11 @@ char name[128];
 }  // namespace
 
 void ProgramMain() {
-  const uint8_t length = CommandTail(name);
-  uint8_t first = 0;
-  while (first < length && name[first] == ' ') ++first;
-  name[length] = 0;
   const uint16_t segment = BiosVideoMode() == 7 ? 0xB000 : 0xB800;
   FarCopyToNear(cells, FarPointer{segment, 0}, ScreenBytes);
   DosHandle handle;
   uint16_t done = 0;
-  if (DosCreateFile(name + first, handle) != 0) ProcessEnd(1);
+  if (DosCreateFile(CommandTailText(name), handle) != 0) ProcessEnd(1);
   DosWriteFile(handle, cells, ScreenBytes, done);
   DosCloseFile(handle);
   ProcessEnd(done == ScreenBytes ? 0 : 1);

@@ -1,0 +1,54 @@
+"""Little DOS memory on FreeDOS under QEMU against the Linux build: a
+resident helper (MEMTAKE.EXE) leaves the door's own block and a few
+kilobytes free, and the door ends as the Linux build does with that much
+DOS memory (KVSCAN_DOS_MEMORY_KB)."""
+
+import unittest
+
+import door
+import machine
+from both_pcs import REMOTE_ARGUMENTS, BothPcs, Case, key, local_case
+from kvscenario import MORE_PROMPT, SELECTION_PROMPT
+
+LOCAL_ARGUMENTS = ["/L", "/POS=0", "/P=C:\\KV\\", "/LOG=" + door.CALLER_LOG]
+# Beyond the door's block: its environment's copy and the block headers.
+ENVIRONMENT_PARAGRAPHS = 48
+
+
+def leaving(kilobytes):
+    """MEMTAKE.EXE's command line that leaves the door `kilobytes` of DOS
+    memory beyond its own block."""
+    paragraphs = machine.program_paragraphs("KVSCAN") + ENVIRONMENT_PARAGRAPHS + kilobytes * 64
+    return f"A:\\MEMTAKE.EXE {paragraphs}"
+
+
+def with_memory(kilobytes, make_case, *arguments, **settings):
+    return make_case(*arguments, before=[leaving(kilobytes)],
+                     variables={"KVSCAN_DOS_MEMORY_KB": str(kilobytes)}, **settings)
+
+
+SCAN_KEYS = [(SELECTION_PROMPT, key("A")), (MORE_PROMPT, key(" "))]
+
+
+class LittleMemory(BothPcs):
+    def test_little_memory(self):
+        outcomes = self.run_cases({
+            "no room for the conference buffer": (
+                door.sample_host(), with_memory(2, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+            "no room for an index buffer": (
+                door.sample_host(), with_memory(20, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+            "no room for the rings": (
+                door.sample_host(),
+                with_memory(0, Case, REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"A")]), {}),
+        })
+        reports = {"no room for the conference buffer": b"Unable to allocate confernece buffer",
+                   "no room for an index buffer": b"Unable to allocate index file buffer",
+                   "no room for the rings": b"Port open error: 7\r\n"}
+        for name, (on_linux, _) in outcomes.items():
+            with self.subTest(name):
+                self.assertIn(reports[name], on_linux.console)
+                self.assertEqual(on_linux.exit_codes, [0])
+
+
+if __name__ == "__main__":
+    unittest.main()
