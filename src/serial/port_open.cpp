@@ -65,18 +65,18 @@ bool RingSizeValid(uint16_t size) { return size >= RingSizeLow && size <= RingSi
 uint8_t CheckRingRoom(PortRecord& record) {
   record.RxOwned = false;
   record.TxOwned = false;
-  uint8_t code = 0;
+  uint8_t code = PortOpened;
   if (IsNull(record.RxBuffer)) {
     if (LargestRingRoom() < record.RxSize) {
-      code = 7;
+      code = NoRoomForRings;
     } else {
       record.RxBuffer = AllocateRing(record.RxSize);
       record.RxOwned = true;
     }
   }
-  if (code == 0 && IsNull(record.TxBuffer)) {
+  if (code == PortOpened && IsNull(record.TxBuffer)) {
     if (LargestRingRoom() < record.TxSize)
-      code = 7;
+      code = NoRoomForRings;
     else
       record.TxOwned = true;
   }
@@ -85,11 +85,11 @@ uint8_t CheckRingRoom(PortRecord& record) {
 }
 
 uint8_t CheckSettings(PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
-  if (speed < SpeedLow || speed > DivisorClock) return 2;
-  if (dataBits < 5 || dataBits > 8) return 3;
-  if (stopBits < 1 || stopBits > 2) return 4;
-  if (ParityBits(parity) == 0xFF) return 5;
-  if (!RingSizeValid(record.RxSize) || !RingSizeValid(record.TxSize)) return 6;
+  if (speed < SpeedLow || speed > DivisorClock) return SpeedOutOfRange;
+  if (dataBits < 5 || dataBits > 8) return DataBitsOutOfRange;
+  if (stopBits < 1 || stopBits > 2) return StopBitsOutOfRange;
+  if (ParityBits(parity) == 0xFF) return UnknownParity;
+  if (!RingSizeValid(record.RxSize) || !RingSizeValid(record.TxSize)) return RingSizeOutOfRange;
   return CheckRingRoom(record);
 }
 
@@ -189,14 +189,14 @@ void ClosePort(uint16_t port, bool dropLine) {
 
 void ComInit() {
   for (uint8_t port = 1; port <= PortCountMax; ++port) SetDefaults(port);
-  ComLastError = 0;
+  ComLastError = PortOpened;
   SetInterruptService(ComService);
   ChainExitStep(comExitStep, ComExit);
 }
 
 bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
   if (port < 1 || port > PortCountMax) {
-    ComLastError = 1;
+    ComLastError = NoSuchPort;
     return false;
   }
   PortRecord& record = Ports[port];
@@ -206,11 +206,12 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
     PortOut(UartAddress(record, uart::InterruptEnable), 0);
     PortOut(UartAddress(record, uart::ModemControl), 0);
   }
-  ComLastError = 0;
+  ComLastError = PortOpened;
   if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
   ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
-  if (ComLastError == 0 && (PortIn(UartAddress(record, uart::InterruptId)) & uart::NotPlainUart)) ComLastError = 8;
-  if (ComLastError != 0) return false;
+  if (ComLastError == PortOpened && (PortIn(UartAddress(record, uart::InterruptId)) & uart::NotPlainUart))
+    ComLastError = NoPlainUart;
+  if (ComLastError != PortOpened) return false;
 
   if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
   if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
@@ -225,7 +226,7 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
   if (!JoinSlot(port, record)) {
     // The rings just taken are given back, so a failed open keeps nothing.
     ReleaseOwnedRings(record);
-    ComLastError = 9;
+    ComLastError = NoInterruptSlot;
     return false;
   }
   record.IsOpen = true;

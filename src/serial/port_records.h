@@ -54,7 +54,22 @@ struct IrqRecord {
 // Indexed 1 to 4 (entry 0 unused).
 extern PortRecord Ports[PortCountMax + 1];
 extern IrqRecord IrqSlots[PortCountMax + 1];
+// The result of the latest port open, one of PortOpenResult.
 extern uint8_t ComLastError;
+
+// What a port open found, as ComLastError holds it.
+enum PortOpenResult : uint8_t {
+  PortOpened = 0,
+  NoSuchPort = 1,
+  SpeedOutOfRange = 2,
+  DataBitsOutOfRange = 3,
+  StopBitsOutOfRange = 4,
+  UnknownParity = 5,
+  RingSizeOutOfRange = 6,
+  NoRoomForRings = 7,
+  NoPlainUart = 8,  // no UART answers there, or its FIFOs are on
+  NoInterruptSlot = 9,
+};
 
 constexpr int32_t DivisorClock = static_cast<int32_t>(uart::DivisorClock);
 constexpr int32_t TimeoutCount = 1000;

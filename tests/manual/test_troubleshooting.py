@@ -78,12 +78,10 @@ def program_messages():
 
 
 def port_open_errors():
-    code = read("serial/port_open.cpp")
-    checks = code.split("uint8_t CheckSettings")[1].split("\n}")[0]
-    codes = {int(n) for n in re.findall(r"return (\d+);", checks)}
-    codes |= {int(n) for n in re.findall(r"ComLastError = (\d+);", code)}
-    codes |= {int(n) for n in re.findall(r"code = (\d+);", code)}
-    return codes - {0}
+    """The codes of the port open's results but success."""
+    code = read("serial/port_records.h")
+    results = code.split("enum PortOpenResult")[1].split("};")[0]
+    return {int(n) for n in re.findall(r"= (\d+),", results)} - {0}
 
 
 TROUBLESHOOTING = section("## Troubleshooting")
