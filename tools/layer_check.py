@@ -43,17 +43,13 @@ EXCEPTIONS = [
 ]
 
 # Includes against the order, or closing a circle, that reworks under way
-# take out: the driver's door policy (OpenCallerPort) moves above serial/;
-# the terminal's start-up stops emptying the status texts of key input, and
-# the status rows get the minutes left from their caller. An include named here is left out
-# of both checks. The list only shrinks, to empty.
+# take out: the driver's door policy (OpenCallerPort) moves above serial/.
+# An include named here is left out of both checks. The list only shrinks,
+# to empty.
 PENDING = [
     ("serial/caller_port.cpp", "host/door_info.h", "door policy in the driver"),
     ("serial/caller_port.cpp", "host/switches.h", "door policy in the driver"),
     ("serial/caller_port.cpp", "terminal/output.h", "door policy in the driver"),
-    ("terminal/output.cpp", "terminal/key_input.h", "the start-up step empties the status texts"),
-    ("terminal/key_input.h", "terminal/status_lines.h",
-     "key input draws the status rows, which ask it for the minutes left"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

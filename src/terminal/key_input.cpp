@@ -13,10 +13,8 @@
 #include "terminal/hang_up.h"
 #include "terminal/output.h"
 #include "terminal/screen.h"
+#include "terminal/status_lines.h"
 #include "terminal/time_of_day.h"
-
-CountedString<80> StatusCallerText;
-CountedString<80> StatusTitleText;
 
 namespace {
 
@@ -79,7 +77,7 @@ uint8_t WaitForKey(CommPort port) {
   bool warned = false;
   int32_t deadline = SecondsOfDay() + InactivityLimit;
   for (;;) {
-    UpdateStatusLines(port);
+    UpdateStatusLines(port, MinutesLeft());
     uint8_t key = TakeKey(port);
     if (MinutesLeft() == 0) {
       WriteBoth(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");

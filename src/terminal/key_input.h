@@ -5,11 +5,6 @@
 #include "support/comm_port.h"
 #include "support/counted_string.h"
 
-extern CountedString<80> StatusCallerText;
-extern CountedString<80> StatusTitleText;
-
 char AskKey(CommPort port, const Text& allowed, char enterKey);
 uint8_t WaitForKey(CommPort port);
 uint16_t MinutesLeft();
-// UpdateStatusLines, for key input that still reaches it here.
-#include "terminal/status_lines.h"

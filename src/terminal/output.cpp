@@ -9,7 +9,7 @@
 #include "serial/service.h"
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
-#include "terminal/key_input.h"
+#include "terminal/status_texts.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void FlushInput(CommPort port) {
 }
 
 void StartTerminal() {
-  StatusCallerText = "";
-  StatusTitleText = "";
+  ClearStatusTexts();
   ConsoleOpen();
   ChainExitStep(terminalExitStep, CloseTerminal);
 }

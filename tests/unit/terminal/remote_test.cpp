@@ -21,8 +21,7 @@ class RemoteCaller : public serial_testing::DriverTest {
     OpenPort(1);
     DetectVideo();
     terminal_testing::StartCall(1);
-    StatusCallerText = " JOHN DOE ";
-    StatusTitleText = "Title";
+    SetStatusTexts(" JOHN DOE ", "Title");
   }
   void DropCarrier() { far[1].lines = hosted::LineCts | hosted::LineDsr; }
   std::string& Sent() { return far[1].fromUart; }

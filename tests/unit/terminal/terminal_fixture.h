@@ -8,19 +8,21 @@
 #include "support/fake_platform.h"
 #include "terminal/key_input.h"
 #include "terminal/pause.h"
+#include "terminal/status_texts.h"
 #include "terminal/time_of_day.h"
+#include "support/program_records.h"
 
 namespace terminal_testing {
 
 // A call on `port` logged on now with an hour allowed, no status texts,
 // the pause at its start.
 inline void StartCall(CommPort port) {
-  DoorInfo = DoorInfoRecord{};
-  DoorInfo.ComPort = port;
-  DoorInfo.ThisTime = 60;
-  DoorInfo.TimeOn = SecondsOfDay();
-  StatusCallerText = "";
-  StatusTitleText = "";
+  ResetDoorInfo();
+  DoorInfoRecord& door = testing_support::Writable(DoorInfo);
+  door.ComPort = port;
+  door.ThisTime = 60;
+  door.TimeOn = SecondsOfDay();
+  ClearStatusTexts();
   ResetPause();
 }
 
