@@ -4,7 +4,6 @@
 
 #include "share/io_result.h"
 #include "share/open_mode.h"
-#include "share/shared_access.h"
 #include "support/exit_chain.h"
 
 namespace {
