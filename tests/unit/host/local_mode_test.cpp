@@ -92,7 +92,6 @@ TEST_F(LocalMode, ReadingItBackGivesALocalRun) {
 TEST_F(LocalMode, EveryLineWrittenIsReadBackIntoItsField) {
   platform.Clock().SetTimeOfDay(1, 2, 3);
   Start(" /L /POS=41 /ANSI /SYSOP /FRONTEND /DTELOCK", {"QJ=ZAP", "KVPATH=C:\\KV"});
-  ResetDoorInfo();
   ReadDoorInfo();
   const DoorInfoRecord& read = DoorInfo;
   const std::vector<std::pair<int64_t, int64_t>> numbers = {

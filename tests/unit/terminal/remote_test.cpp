@@ -7,6 +7,7 @@
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
+#include "terminal/status_texts.h"
 #include "terminal_fixture.h"
 #include "unit/serial/driver_fixture.h"
 

@@ -6,24 +6,20 @@
 
 #include "host/door_info.h"
 #include "support/fake_platform.h"
+#include "support/program_records.h"
 #include "terminal/key_input.h"
 #include "terminal/pause.h"
-#include "terminal/status_texts.h"
 #include "terminal/time_of_day.h"
-#include "support/program_records.h"
 
 namespace terminal_testing {
 
-// A call on `port` logged on now with an hour allowed, no status texts,
-// the pause at its start.
+// A call on `port` logged on now with an hour allowed; the fake platform
+// has emptied the status texts and put the pause at its start.
 inline void StartCall(CommPort port) {
-  ResetDoorInfo();
   DoorInfoRecord& door = testing_support::Writable(DoorInfo);
   door.ComPort = port;
   door.ThisTime = 60;
   door.TimeOn = SecondsOfDay();
-  ClearStatusTexts();
-  ResetPause();
 }
 
 // Runs `body` and gives its exit code, -1 when it returned.
