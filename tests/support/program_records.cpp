@@ -3,6 +3,7 @@
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "host/system_files.h"
+#include "logs/io_errors.h"
 #include "scan/run_state.h"
 #include "share/open_mode.h"
 #include "share/shared_access.h"
@@ -21,6 +22,7 @@ void ResetProgramRecords() {
   ClearStatusTexts();
   SetShareMode(ShareKind::ReadWrite);
   SetLastFileError(0);
+  IoFailed();  // takes any pending I/O result and clears the check
   DetectVideo();
 }
 

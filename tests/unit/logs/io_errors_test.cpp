@@ -68,9 +68,9 @@ TEST(IoErrorText, GivesTheNumberAndTheTableText) {
     EXPECT_EQ(Str(IoErrorText(c.code)), c.expected) << c.code;
 }
 
+// The fake platform starts each test with no pending result.
 class IoCheck : public ::testing::Test {
  protected:
-  void SetUp() override { TakeIoResult(); }
   testing_support::FakePlatform platform;
 };
 
