@@ -17,7 +17,9 @@ int main(int argc, char** argv, char** envp) {
   long lines = argc > 1 ? atol(argv[1]) : 20000;
   ComInit();
   StartTerminal();
-  DoorInfo.DteLock = true;
+  // A harness, like the tests: it sets the locked line of a door file the
+  // program would read itself.
+  const_cast<DoorInfoRecord&>(DoorInfo).DteLock = true;
   OpenCallerPort(1, 115200, 8, 1, 'N');
   Text line = "NEW mail in conference: ";
   for (int conference = 1; line.Length() < 72; ++conference) line = line + IntToDecimal(conference) + ", ";

@@ -16,7 +16,7 @@ enum class LocalLineSource : uint8_t {
 
 struct DoorFileLine {
   DoorLineKind kind;
-  void* field;        // in DoorInfo
+  uint16_t field;     // the offset of its field in the door record
   const char* label;  // the problem report's label of a number line
   LocalLineSource localSource;
   const char* localText;

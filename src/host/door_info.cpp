@@ -14,10 +14,11 @@
 #include "support/sounds.h"
 #include "terminal/local_output.h"
 
-DoorInfoRecord DoorInfo;
-Text DoorFileName = "KVDOORS.DAT";
-
 namespace {
+
+DoorInfoRecord Record;
+constexpr const char* FirstDoorFile = "KVDOORS.DAT";
+Text FileName = FirstDoorFile;
 
 constexpr uint8_t OrdinaryFiles = 0x20;
 
@@ -64,28 +65,34 @@ void ReportDoorFieldProblem(const Text& label) {
   WaitMilliseconds(500);
 }
 
+// The field of the door record that `line` fills.
+template <typename FieldType>
+FieldType& Field(const DoorFileLine& line) {
+  return *reinterpret_cast<FieldType*>(reinterpret_cast<uint8_t*>(&Record) + line.field);
+}
+
 void StoreNumber(const DoorFileLine& line, const Text& text) {
   int32_t value = 0;
   bool parsed = ParseDoorNumber(text, value);
-  if (line.kind == DoorLineKind::Number32) *static_cast<int32_t*>(line.field) = value;
-  if (line.kind == DoorLineKind::Number16) *static_cast<uint16_t*>(line.field) = static_cast<uint16_t>(value);
-  if (line.kind == DoorLineKind::Number8) *static_cast<uint8_t*>(line.field) = static_cast<uint8_t>(value);
+  if (line.kind == DoorLineKind::Number32) Field<int32_t>(line) = value;
+  if (line.kind == DoorLineKind::Number16) Field<uint16_t>(line) = static_cast<uint16_t>(value);
+  if (line.kind == DoorLineKind::Number8) Field<uint8_t>(line) = static_cast<uint8_t>(value);
   if (!parsed) ReportDoorFieldProblem(line.label);
 }
 
 void StoreLine(const DoorFileLine& line, const Text& text) {
   switch (line.kind) {
     case DoorLineKind::Flag:
-      *static_cast<bool*>(line.field) = !text.Empty() && AsciiUpperCase(text[0]) == 'T';
+      Field<bool>(line) = !text.Empty() && AsciiUpperCase(text[0]) == 'T';
       break;
     case DoorLineKind::Text30:
-      *static_cast<CountedString<30>*>(line.field) = text;
+      Field<CountedString<30>>(line) = text;
       break;
     case DoorLineKind::Text80:
-      *static_cast<CountedString<80>*>(line.field) = text;
+      Field<CountedString<80>>(line) = text;
       break;
     case DoorLineKind::Text12:
-      *static_cast<CountedString<12>*>(line.field) = text;
+      Field<CountedString<12>>(line) = text;
       break;
     default:
       StoreNumber(line, text);
@@ -93,7 +100,7 @@ void StoreLine(const DoorFileLine& line, const Text& text) {
 }
 
 void StopForMissingDoorFile(uint16_t result) {
-  WriteLocalLine("Unable to find " + DoorFileName);
+  WriteLocalLine("Unable to find " + FileName);
   WriteLocalLine(IoErrorText(result));
   ErrorBeep();
   EndProgram(0);
@@ -107,6 +114,15 @@ int32_t DoorFileStamp(const char* name) {
 }
 
 }  // namespace
+
+const DoorInfoRecord& DoorInfo = Record;
+
+const Text& DoorFileName() { return FileName; }
+
+void ResetDoorInfo() {
+  Record = DoorInfoRecord();
+  FileName = FirstDoorFile;
+}
 
 Text ChooseDoorFile() {
   Text named = SwitchValue("/DAT");
@@ -125,19 +141,19 @@ Text ChooseDoorFile() {
 }
 
 void ReadDoorInfo() {
-  if (LocalModeRequested()) WriteLocalDoorFile(DoorFileName);
-  DoorFileName = ChooseDoorFile();
-  AssignShared(DoorFile, DoorFileName);
+  if (LocalModeRequested()) WriteLocalDoorFile(FileName);
+  FileName = ChooseDoorFile();
+  AssignShared(DoorFile, FileName);
   OpenTextForReading(DoorFile);
   if (uint16_t result = TakeIoResult()) StopForMissingDoorFile(result);
   for (uint8_t number = 1; number <= DoorFileLineCount; ++number) {
     if (number == DlsPerDayLine && TextAtEnd(DoorFile)) {
-      DoorInfo.DlsPerDay = 1;
+      Record.DlsPerDay = 1;
       continue;
     }
     StoreLine(DoorFileLines[number - 1], ReadTextLine(DoorFile));
-    if (number == ComPortLine && DoorInfo.BaudRate == 0) DoorInfo.ComPort = 0;
+    if (number == ComPortLine && Record.BaudRate == 0) Record.ComPort = 0;
   }
   CloseText(DoorFile);
-  if (SwitchPresent("/DEBUG")) WriteLocalLine(AsciiUpperCase(DoorFileName) + " processed!");
+  if (SwitchPresent("/DEBUG")) WriteLocalLine(AsciiUpperCase(FileName) + " processed!");
 }

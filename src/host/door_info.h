@@ -5,8 +5,10 @@
 #include "support/counted_string.h"
 #include "support/door_record.h"
 
-extern Text DoorFileName;
-
+// The door file the reader chose ("KVDOORS.DAT" before it has).
+const Text& DoorFileName();
+// An empty door record, the door file not chosen yet.
+void ResetDoorInfo();
 Text ChooseDoorFile();
 // Start-up step; in local mode writes the local door file first.
 void ReadDoorInfo();

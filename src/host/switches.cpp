@@ -12,9 +12,10 @@
 #include "support/format.h"
 #include "terminal/local_output.h"
 
-Text CmdLine;
-
 namespace {
+
+// The command line, written only here.
+Text CmdLine;
 
 constexpr uint8_t OrdinaryFiles = 0x20;
 
@@ -113,6 +114,10 @@ uint8_t FindSwitch(const Text& name, bool forValue) {
 }
 
 }  // namespace
+
+const Text& CommandLine() { return CmdLine; }
+
+void SetCommandLine(const Text& line) { CmdLine = line; }
 
 void BuildCommandLine() {
   CmdLine.length = CommandTail(CmdLine.text);

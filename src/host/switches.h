@@ -5,7 +5,10 @@
 
 #include "support/counted_string.h"
 
-extern Text CmdLine;
+// The command line that the switches are read from.
+const Text& CommandLine();
+// Replaces it; an empty line clears it.
+void SetCommandLine(const Text& line);
 
 // Start-up step: the command tail, a "/cmdline" file merged, "/DEBUG" echo.
 void BuildCommandLine();

@@ -7,13 +7,9 @@
 #include "support/environment.h"
 #include "support/format.h"
 
-CountedString<72> SystemPath;
-bool SystemFilesLoaded = false;
-uint8_t SystemRecord[NodeRecordSize];
-CountedString<28> DataPath;
-CountedString<150> MessagePath;
-
 namespace {
+
+SystemFilesRecord State;
 
 uint8_t NodeRecord[NodeRecordSize];
 
@@ -48,7 +44,7 @@ Text HostProgramDirectory() {
   AssignRecordFile(SystemFile, "KESTOVAR.EXE");
   SharedOpenRetry(SystemFile, 128);
   Text result;
-  if (LastFileError == 0) {
+  if (LastFileError() == 0) {
     result = CurrentDirectoryText();
     CloseRecordFile(SystemFile);
   }
@@ -62,10 +58,10 @@ Text HostProgramDirectory() {
 bool ReadFirstRecord(const Text& name, uint8_t* record) {
   AssignRecordFile(SystemFile, name);
   SharedOpenRetry(SystemFile, NodeRecordSize);
-  if (LastFileError) return false;
+  if (LastFileError()) return false;
   SharedReadRetry(SystemFile, record);
   CloseRecordFile(SystemFile);
-  return LastFileError == 0 || IsRetryable(LastFileError);
+  return LastFileError() == 0 || IsRetryable(LastFileError());
 }
 
 // A counted string of the record; a length byte beyond the field's room is
@@ -79,6 +75,12 @@ void CountedField(CountedString<N>& field, const uint8_t* source) {
 
 }  // namespace
 
+const SystemFilesRecord& SystemFiles = State;
+
+void ResetSystemFiles() { State = SystemFilesRecord(); }
+
+void SetSystemPath(const Text& directory) { State.SystemPath = directory; }
+
 Text FindSystemPath() {
   Text result = SwitchValue("/P");
   if (result.Empty()) result = ExactKvPath();
@@ -91,9 +93,9 @@ Text FindSystemPath() {
 // A record that cannot be read whole leaves SystemFilesLoaded false.
 void LoadSystemFiles(const Text& directory) {
   if (!ReadFirstRecord(directory + "KVNODE.DAT", NodeRecord)) return;
-  CountedField(DataPath, NodeRecord + DataPathOffset);
-  CountedField(MessagePath, NodeRecord + MessagePathOffset);
-  if (DataPath.Last() != '\\') DataPath.Append('\\');
-  if (!ReadFirstRecord(DataPath + "KVSYSTEM.DAT", SystemRecord)) return;
-  SystemFilesLoaded = true;
+  CountedField(State.DataPath, NodeRecord + DataPathOffset);
+  CountedField(State.MessagePath, NodeRecord + MessagePathOffset);
+  if (State.DataPath.Last() != '\\') State.DataPath.Append('\\');
+  if (!ReadFirstRecord(State.DataPath + "KVSYSTEM.DAT", State.SystemRecord)) return;
+  State.SystemFilesLoaded = true;
 }

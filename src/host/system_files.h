@@ -6,13 +6,20 @@
 
 constexpr uint16_t NodeRecordSize = 256;
 
-extern CountedString<72> SystemPath;
-extern bool SystemFilesLoaded;
-extern uint8_t SystemRecord[NodeRecordSize];
-// From the node record: the data directory (ends in a backslash once
-// loaded) and the message base directory (used as stored).
-extern CountedString<28> DataPath;
-extern CountedString<150> MessagePath;
+// The host's directories and records, written only by this module.
+struct SystemFilesRecord {
+  CountedString<72> SystemPath;
+  bool SystemFilesLoaded = false;
+  uint8_t SystemRecord[NodeRecordSize] = {};
+  // From the node record: the data directory (ends in a backslash once
+  // loaded) and the message base directory (used as stored).
+  CountedString<28> DataPath;
+  CountedString<150> MessagePath;
+};
+extern const SystemFilesRecord& SystemFiles;
 
+// No directories, nothing loaded.
+void ResetSystemFiles();
+void SetSystemPath(const Text& directory);
 Text FindSystemPath();
 void LoadSystemFiles(const Text& directory);

@@ -17,9 +17,10 @@ Text HeaderLine() {
 // HEYSYSOP.LOG in the data directory when the system files can be read and
 // the file opened or created (twice); otherwise ALERT.LOG here.
 bool OpenAlertFile() {
-  if (FirstAlert && SystemPath.Empty()) SystemPath = FindSystemPath();
-  if (!SystemFilesLoaded) LoadSystemFiles(SystemPath);
-  if (SystemFilesLoaded && OpenLogForAppend(AlertFile, DataPath + "HEYSYSOP.LOG", 2)) return true;
+  if (FirstAlert && SystemFiles.SystemPath.Empty()) SetSystemPath(FindSystemPath());
+  if (!SystemFiles.SystemFilesLoaded) LoadSystemFiles(SystemFiles.SystemPath);
+  if (SystemFiles.SystemFilesLoaded && OpenLogForAppend(AlertFile, SystemFiles.DataPath + "HEYSYSOP.LOG", 2))
+    return true;
   OpenFallbackLog(AlertFile, "ALERT.LOG");
   return false;
 }

@@ -7,9 +7,9 @@
 #include "support/sounds.h"
 #include "terminal/local_output.h"
 
-bool IoErrorPending = false;
-
 namespace {
+
+bool Pending = false;
 
 const char UnknownError[] = "Unknown error occurred - save number! ";
 const char ReservedCode[] = "Reserved error code";
@@ -149,28 +149,30 @@ const char* ErrorMessage(uint16_t code) {
 // Takes the pending result and remembers whether it failed.
 uint16_t TakeCheckedResult() {
   uint16_t result = TakeIoResult();
-  IoErrorPending = result != 0;
+  Pending = result != 0;
   return result;
 }
 
 }  // namespace
+
+bool IoErrorPending() { return Pending; }
 
 Text IoErrorText(uint16_t code) { return IntToDecimal(code) + ": " + ErrorMessage(code); }
 
 void CheckIoResult(int16_t& code, Text& text) {
   uint16_t result = TakeCheckedResult();
   code = static_cast<int16_t>(result);
-  text = IoErrorPending ? IoErrorText(result) : Text();
+  text = Pending ? IoErrorText(result) : Text();
 }
 
 bool IoFailed() {
   TakeCheckedResult();
-  return IoErrorPending;
+  return Pending;
 }
 
 void IoCheckOrHalt(const Text& context) {
   uint16_t result = TakeCheckedResult();
-  if (!IoErrorPending) return;
+  if (!Pending) return;
   WriteLocalLine("");
   WriteLocalLine(context);
   WriteLocalLine("An unexpected I/O error has occurred");

@@ -4,7 +4,8 @@
 
 #include "support/counted_string.h"
 
-extern bool IoErrorPending;
+// Whether the latest check found a failure; false at start.
+bool IoErrorPending();
 
 // The code in decimal, ": " and the English text ("5: Access denied").
 Text IoErrorText(uint16_t code);

@@ -13,7 +13,7 @@
 void ReportUnexpectedError(const Text& info) {
   // The code is kept here: the alert log may read the system files again,
   // which sets LastFileError anew.
-  uint16_t code = LastFileError;
+  uint16_t code = LastFileError();
   if (code == 0) return;
   Text errorText = IoErrorText(code);
   WriteCallerLog(".    " + info);

@@ -6,10 +6,9 @@
 #include "share/shared_access.h"
 #include "support/door_record.h"
 
-uint8_t CallerRecord[CallerRecordSize];
-int32_t QueuedCount = 0;
-
 namespace {
+uint8_t CallerRecord[CallerRecordSize];
+int32_t QueuedConferences = 0;
 RecordFile CallerFile;
 
 // A counted string field of the record, cut to the capacity.
@@ -30,7 +29,7 @@ bool NameMatches() {
 }  // namespace
 
 void LoadCallerRecord() {
-  AssignRecordFile(CallerFile, DataPath + "KVUSERS.DAT");
+  AssignRecordFile(CallerFile, SystemFiles.DataPath + "KVUSERS.DAT");
   SharedOpenRetry(CallerFile, CallerRecordSize);
   ReportUnexpectedError("Unable to open user file");
   SeekRecord(CallerFile, static_cast<uint32_t>(DoorInfo.UserNumber));
@@ -38,13 +37,17 @@ void LoadCallerRecord() {
   ReportUnexpectedError("Unable to read user file");
   CloseRecordFile(CallerFile);
   if (!NameMatches()) {
-    LastFileError = 255;
+    SetLastFileError(255);
     ReportUnexpectedError("User name read does not match user name in .DAT file");
   }
-  QueuedCount = 0;
+  QueuedConferences = 0;
   for (uint16_t conference = 1; conference <= ConferenceCount; ++conference)
-    if (HasAccess(conference) && IsQueued(CallerRecord, conference)) ++QueuedCount;
+    if (HasAccess(conference) && CallerQueued(conference)) ++QueuedConferences;
 }
+
+bool CallerQueued(uint16_t conference) { return IsQueued(CallerRecord, conference); }
+
+int32_t QueuedCount() { return QueuedConferences; }
 
 bool IsQueued(const uint8_t* record, uint16_t conference) {
   return (record[QueuedBitsOffset + conference / 8] >> (conference % 8)) & 1u;

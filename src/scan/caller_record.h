@@ -9,13 +9,14 @@ constexpr uint16_t CallerRecordSize = 315;
 constexpr uint8_t CallerDateOffset = 77;
 constexpr uint8_t QueuedBitsOffset = 156;
 
-extern uint8_t CallerRecord[CallerRecordSize];
-// Conferences the caller both may read and has queued.
-extern int32_t QueuedCount;
 
 // Reads the record of DoorInfo's UserNumber, insists that its name is
 // exactly the caller's, counts the queued conferences. After the table.
 void LoadCallerRecord();
 bool IsQueued(const uint8_t* record, uint16_t conference);
+// IsQueued of the caller's own record.
+bool CallerQueued(uint16_t conference);
+// Conferences the caller both may read and has queued.
+int32_t QueuedCount();
 // The first 8 characters (or fewer) of the record's date.
 CountedString<8> CallerDate();

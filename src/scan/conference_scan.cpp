@@ -50,7 +50,7 @@ void WriteProgress(uint8_t conference) {
   CommPort port = CallerPort();
   if (FirstScan) {
     FirstScan = false;
-    WriteBoth(port, ScanSelection == ScanChoice::Queued ? "\r\nSearching Queued Conference #"
+    WriteBoth(port, ScanSelection() == ScanChoice::Queued ? "\r\nSearching Queued Conference #"
                                          : "\r\nSearching Conference #");
     if (port != 0) RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
     ProgressColumn = CursorColumn();
@@ -69,10 +69,7 @@ int32_t ReadLastRead(uint8_t conference) {
   return static_cast<int32_t>(ReadLittle32(LastReadEntry));
 }
 
-void AddNew(int32_t count) {
-  ScanTotals.TotalNew += count;
-  if (Current.queued) ScanTotals.NewQueued += count;
-}
+void AddNew(int32_t count) { CountNewMessages(count, Current.queued); }
 
 // The entries after the first new one count as new by their places; the
 // deleted ones among them are taken off again.
@@ -84,16 +81,7 @@ void TallyMailToCaller(int32_t position, uint8_t conference) {
   SharedReadRetry(PointerFile, PointerRecord);
   ReportUnexpectedError("Unable to read message ptr file");
   CloseRecordFile(PointerFile);
-  if (PointerRecord[SkipFlagOffset] != 0) return;
-  if (PointerRecord[OldFlagOffset] != 0) {
-    ConferenceMarks.OldMailMark[conference] = 1;
-    ConferenceMarks.AnyOldToYou = true;
-    ++ScanTotals.OldToYou;
-  } else {
-    ConferenceMarks.NewMailMark[conference] = 1;
-    ConferenceMarks.AnyNewToYou = true;
-    ++ScanTotals.NewToYou;
-  }
+  if (PointerRecord[SkipFlagOffset] == 0) CountMailToCaller(conference, PointerRecord[OldFlagOffset] != 0);
 }
 
 void CountEntry(const uint8_t* entry, int32_t position) {
@@ -107,8 +95,8 @@ void CountEntry(const uint8_t* entry, int32_t position) {
     }
     if (above && deleted) AddNew(-1);
   }
-  if (ReadLittle32(entry + FromKeyOffset) == CallerKey && !deleted) ++ScanTotals.FromYou;
-  if (ReadLittle32(entry + ToKeyOffset) == CallerKey) TallyMailToCaller(position, Current.conference);
+  if (ReadLittle32(entry + FromKeyOffset) == CallerKey() && !deleted) CountMessageFromCaller();
+  if (ReadLittle32(entry + ToKeyOffset) == CallerKey()) TallyMailToCaller(position, Current.conference);
 }
 
 void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
@@ -125,7 +113,7 @@ void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
 FarPointer TakeIndexBuffer() {
   FarPointer block = AllocateFilledBlock(BlockBytes, 0);
   if (IsNull(block)) {
-    LastFileError = 255;
+    SetLastFileError(255);
     ReportUnexpectedError("Unable to allocate index file buffer");
   }
   return block;
@@ -133,8 +121,8 @@ FarPointer TakeIndexBuffer() {
 
 void ReleaseIndexBuffer(FarPointer& block) {
   ReleaseBlock(block);
-  if (MemoryLastError != 0) {
-    LastFileError = MemoryLastError;
+  if (MemoryLastError() != 0) {
+    SetLastFileError(MemoryLastError());
     ReportUnexpectedError("Memory free error! on Dfile! forward");
   }
 }
@@ -146,11 +134,11 @@ void ScanConference(uint8_t conference) {
   WriteProgress(conference);
   FarPointer block = TakeIndexBuffer();
   Current.conference = conference;
-  Current.queued = IsQueued(CallerRecord, conference);
+  Current.queued = CallerQueued(conference);
   Current.lastRead = ReadLastRead(conference);
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize, "Unable to open Indx file");
   Current.entryCount = RecordCount(IndexFile);
-  ScanTotals.TotalMessages += static_cast<int32_t>(Current.entryCount);
+  CountMessages(static_cast<int32_t>(Current.entryCount));
   Current.firstNew = true;
   for (int32_t firstPosition = 1;; firstPosition += BlockEntries) {
     FarFill(block, 0, BlockBytes);
@@ -168,6 +156,6 @@ void ScanConference(uint8_t conference) {
 void CountConference(uint8_t conference) {
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize,
                   "Unable to open message indx for total");
-  ScanTotals.TotalMessages += static_cast<int32_t>(RecordCount(IndexFile));
+  CountMessages(static_cast<int32_t>(RecordCount(IndexFile)));
   CloseRecordFile(IndexFile);
 }

@@ -16,7 +16,7 @@ void LoadConferenceRecord(uint16_t conference) {
   FarPointer block = AllocateFilledBlock(ConferenceRecordSize, 0);
   ConferenceTable[conference] = block;
   if (IsNull(block)) {
-    LastFileError = 255;
+    SetLastFileError(255);
     ReportUnexpectedError("Unable to allocate confernece buffer");
   }
   SharedReadRetry(ConferenceFile, RecordBuffer);

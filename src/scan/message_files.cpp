@@ -4,5 +4,5 @@
 #include "support/format.h"
 
 Text MessageFileName(uint8_t conference, const char* extension) {
-  return MessagePath + "KVMSG" + TwoDigitNumber(conference) + extension;
+  return SystemFiles.MessagePath + "KVMSG" + TwoDigitNumber(conference) + extension;
 }

@@ -21,13 +21,12 @@
 #include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
-#include "terminal/status_lines.h"
+#include "terminal/status_texts.h"
 
 namespace {
-void SetStatusTexts() {
+void ShowStatusTexts() {
   if (SwitchPresent("/NOLABELS")) return;
-  StatusCallerText = " " + DoorInfo.CallerName + " ";
-  StatusTitleText = " KVSCAN Door from Halvardson ";
+  SetStatusTexts(" " + DoorInfo.CallerName + " ", " KVSCAN Door from Halvardson ");
 }
 
 void OpenPort() {
@@ -42,9 +41,8 @@ void WriteBanner() {
   WriteBoth(port, "by Arne Halvardson, Driftwood Lantern BBS (555) 362-0148\r\n");
 }
 
-void DecideForceScan() {
-  ForceScan = SwitchPresent("/FORCE");
-  if (SwitchPresent("/FORCEONCE") && !(CallerDate() == DateStamp())) ForceScan = true;
+bool ForceScan() {
+  return SwitchPresent("/FORCE") || (SwitchPresent("/FORCEONCE") && !(CallerDate() == DateStamp()));
 }
 
 void AskSelection() {
@@ -52,18 +50,18 @@ void AskSelection() {
   WriteBoth(port, "\r\nYou can scan for messages sent to you...");
   WriteBoth(port, "\r\n\r\n");
   WriteBoth(port, "   <A>  Scan All Message Conferences\r\n");
-  WriteBoth(port, "   <Q>  Scan " + IntToDecimal(QueuedCount) + " Queued Conferences" + "\r\n");
+  WriteBoth(port, "   <Q>  Scan " + IntToDecimal(QueuedCount()) + " Queued Conferences" + "\r\n");
   WriteBoth(port, "   <S>  Skip Message Scan and continue...\r\n\r\n");
   WriteBoth(port, "MESSAGE SCAN SELECTION [A Q S] ");
-  ScanSelection = static_cast<ScanChoice>(AskKey(port, "AQS", ' '));
-  WriteBoth(port, Text() + static_cast<char>(ScanSelection) + "\r\n\r\n");
-  if (ScanSelection == ScanChoice::Skip) EndRun();
+  SetScanSelection(static_cast<ScanChoice>(AskKey(port, "AQS", ' ')));
+  WriteBoth(port, Text() + static_cast<char>(ScanSelection()) + "\r\n\r\n");
+  if (ScanSelection() == ScanChoice::Skip) EndRun();
 }
 
 void ScanConferences() {
   for (uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
     if (!HasAccess(conference)) continue;
-    if (ScanSelection == ScanChoice::All || IsQueued(CallerRecord, conference))
+    if (ScanSelection() == ScanChoice::All || CallerQueued(conference))
       ScanConference(static_cast<uint8_t>(conference));
     else
       CountConference(static_cast<uint8_t>(conference));
@@ -78,28 +76,27 @@ void ClearProgressLine() {
 
 void RunScan() {
   SaveScreen(1);
-  ClearRunState();
+  ResetScanState();
   RestartProgressLabel();
   LoadSystemFiles(DoorInfo.SystemDir);
-  if (!SystemFilesLoaded) {
+  if (!SystemFiles.SystemFilesLoaded) {
     AlertSiren();
     WriteLocalLine("Unable to load Kestovar System Files...");
     EndRun();
   }
-  SetStatusTexts();
-  SystemPath = DoorInfo.SystemDir;
+  ShowStatusTexts();
+  SetSystemPath(DoorInfo.SystemDir);
   OpenPort();
   WriteBanner();
   LoadConferenceTable();
   LoadCallerRecord();
-  DecideForceScan();
-  if (!ForceScan) AskSelection();
-  CallerKey = NameKey(DoorInfo.CallerName);
+  if (!ForceScan()) AskSelection();
+  SetCallerKey(NameKey(DoorInfo.CallerName));
   ScanConferences();
   ClearProgressLine();
   WriteStatistics();
-  LinesShown = 14;
-  if (WriteMailLists() && LinesShown != 0) PauseMore();
+  SetLinesShown(14);
+  if (WriteMailLists() && PauseState.LinesShown != 0) PauseMore();
   FlushInput(CallerPort());
   EndRun();
 }

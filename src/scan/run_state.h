@@ -22,14 +22,25 @@ struct ConferenceMarksRecord {
   bool AnyOldToYou;
 };
 
-extern ScanTotalsRecord ScanTotals;
-extern ConferenceMarksRecord ConferenceMarks;
 // The caller's choice at the scan menu: the letter typed.
 enum class ScanChoice : char { All = 'A', Queued = 'Q', Skip = 'S' };
-extern ScanChoice ScanSelection;
-extern bool ForceScan;
-// The caller's name key, made once per run.
-extern uint32_t CallerKey;
 
-// Every counter to 0, no marks, selection 'A'.
-void ClearRunState();
+// The run's record, written only by this module: read through the two
+// records and the two functions, counted through the operations below.
+extern const ScanTotalsRecord& ScanTotals;
+extern const ConferenceMarksRecord& ConferenceMarks;
+ScanChoice ScanSelection();
+// The caller's name key, made once per run.
+uint32_t CallerKey();
+
+// Every counter to 0, no marks, selection 'A', no name key.
+void ResetScanState();
+void SetScanSelection(ScanChoice choice);
+void SetCallerKey(uint32_t key);
+void CountMessages(int32_t count);
+// New messages (a negative count takes some off again), also counted as
+// queued ones when the conference is queued.
+void CountNewMessages(int32_t count, bool queued);
+void CountMessageFromCaller();
+// One message to the caller in `conference`, old or new, and its mark.
+void CountMailToCaller(uint8_t conference, bool old);

@@ -20,7 +20,7 @@ void WriteStatisticsLine(const char* label, int32_t value) {
 // A counted write; false once the caller has answered S.
 bool WriteCountedLine(const char* text) {
   WriteCounted(CallerPort(), text);
-  return !StopRequested;
+  return !PauseState.StopRequested;
 }
 
 // The new-mail list tests the wrap at every conference, the old-mail list
@@ -59,7 +59,7 @@ void WriteStatistics() {
   WriteBoth(port, " MESSAGE BASE STATISTICS\r\n\r\n");
   WriteStatisticsLine("     Total Messages Available: ", ScanTotals.TotalMessages);
   WriteStatisticsLine("           Total New Messages: ", ScanTotals.TotalNew);
-  if (ScanSelection == ScanChoice::All) WriteStatisticsLine("          New Messages Queued: ", ScanTotals.NewQueued);
+  if (ScanSelection() == ScanChoice::All) WriteStatisticsLine("          New Messages Queued: ", ScanTotals.NewQueued);
   WriteBoth(port, "\r\n");
   WriteBoth(port, " YOUR MESSAGE STATISTICS\r\n\r\n");
   WriteStatisticsLine("          New Messages To You: ", ScanTotals.NewToYou);

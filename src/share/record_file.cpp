@@ -34,7 +34,7 @@ void AssignRecordFile(RecordFile& file, const Text& name) {
 uint16_t OpenRecordFile(RecordFile& file, uint16_t recordSize) {
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
-  uint16_t result = DosOpenFile(name, OpenMode, file.handle);
+  uint16_t result = DosOpenFile(name, OpenMode(), file.handle);
   file.isOpen = result == 0;
   file.recordSize = recordSize;
   return result;

@@ -2,23 +2,18 @@
 // every 500 ms for up to 10 seconds while another node holds them.
 #include "share/shared_access.h"
 
-#include "platform/dos_system.h"
 #include "platform/timing.h"
+#include "share/open_mode.h"
 #include "support/clock.h"
 #include "support/exit_chain.h"
-
-uint16_t LastFileError = 0;
-// The default: read/write, compatibility sharing.
-uint8_t OpenMode = 0x02;
 
 namespace {
 
 constexpr int16_t RetrySeconds = 10;
 // The start of the current retry loop, a reading of SecondsSinceMidnight.
 int32_t RetryStart = 0;
-
-constexpr uint8_t ModesFromDos3[] = {0x20, 0x11, 0x02, 0x40, 0x41};
-constexpr uint8_t ModesBeforeDos3[] = {0x00, 0x01, 0x02, 0x00, 0x01};
+// The result of the latest attempt.
+uint16_t LastResult = 0;
 
 }  // namespace
 
@@ -33,31 +28,30 @@ bool TimedOut(int32_t start, int16_t seconds) {
   return elapsed >= seconds;
 }
 
-void SetShareMode(uint8_t kind) {
-  if (kind >= sizeof ModesFromDos3) return;
-  OpenMode = DosMajorVersion() >= 3 ? ModesFromDos3[kind] : ModesBeforeDos3[kind];
-}
+uint16_t LastFileError() { return LastResult; }
+
+void SetLastFileError(uint16_t result) { LastResult = result; }
 
 void SharedOpenRetry(RecordFile& file, uint16_t recordSize) {
-  SetShareMode(3);
+  SetShareMode(ShareKind::ReadDenyNone);
   RetryStart = SecondsSinceMidnight();
   do {
-    LastFileError = OpenRecordFile(file, recordSize);
-    if (IsRetryable(LastFileError)) WaitMilliseconds(RetryPauseMilliseconds);
-  } while (IsRetryable(LastFileError) && !TimedOut(RetryStart, RetrySeconds));
-  SetShareMode(2);
+    LastResult = OpenRecordFile(file, recordSize);
+    if (IsRetryable(LastResult)) WaitMilliseconds(RetryPauseMilliseconds);
+  } while (IsRetryable(LastResult) && !TimedOut(RetryStart, RetrySeconds));
+  SetShareMode(ShareKind::ReadWrite);
 }
 
 void SharedReadRetry(RecordFile& file, void* record) {
   RetryStart = SecondsSinceMidnight();
   for (;;) {
-    LastFileError = ReadRecord(file, record);
-    if (IsRetryable(LastFileError)) WaitMilliseconds(RetryPauseMilliseconds);
+    LastResult = ReadRecord(file, record);
+    if (IsRetryable(LastResult)) WaitMilliseconds(RetryPauseMilliseconds);
     bool timedOut = TimedOut(RetryStart, RetrySeconds);
-    if (timedOut && LastFileError != 0) {
+    if (timedOut && LastResult != 0) {
       uint16_t lastRead = ReadRecord(file, record);
       if (lastRead) FatalIoError(lastRead);
     }
-    if (!IsRetryable(LastFileError) || timedOut) return;
+    if (!IsRetryable(LastResult) || timedOut) return;
   }
 }

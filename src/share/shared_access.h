@@ -5,11 +5,10 @@
 
 #include "share/record_file.h"
 
-// Result of the latest shared-file attempt, 0 for success.
-extern uint16_t LastFileError;
-
-// The open mode byte that the next record-file open uses.
-extern uint8_t OpenMode;
+// The result of the latest shared-file attempt, 0 for success.
+uint16_t LastFileError();
+// A caller reports a failure that is no DOS error (255) through it too.
+void SetLastFileError(uint16_t result);
 
 bool IsRetryable(uint16_t result);
 // The pause between two tries of a file another node holds.
@@ -20,8 +19,6 @@ int32_t SecondsSinceMidnight();
 // True once at least `seconds` whole seconds have passed since `start` (a
 // reading of SecondsSinceMidnight), across midnight too.
 bool TimedOut(int32_t start, int16_t seconds);
-// Access kind 0 to 4; sharing bits only from DOS 3 on.
-void SetShareMode(uint8_t kind);
 
 // Opens a named record file for reading (deny none) with retry.
 void SharedOpenRetry(RecordFile& file, uint16_t recordSize);

@@ -3,7 +3,7 @@
 #include "share/shared_text.h"
 
 #include "share/io_result.h"
-#include "share/shared_access.h"
+#include "share/open_mode.h"
 #include "support/exit_chain.h"
 
 namespace {
@@ -27,11 +27,11 @@ uint32_t MoveTo(DosHandle handle, DosSeekOrigin origin, int32_t distance) {
 }
 
 // Opens the existing file with the open mode of access kind `kind`.
-uint16_t OpenExisting(SharedText& file, uint8_t kind) {
+uint16_t OpenExisting(SharedText& file, ShareKind kind) {
   SetShareMode(kind);
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
-  return DosOpenFile(name, OpenMode, file.handle);
+  return DosOpenFile(name, OpenMode(), file.handle);
 }
 
 // Creates the file, or with `onlyNew` only when none of its name exists.
@@ -75,7 +75,7 @@ void AssignShared(SharedText& file, const Text& name) {
 }
 
 uint16_t OpenTextForReading(SharedText& file) {
-  return Opened(file, OpenExisting(file, 3), TextMode::Input);
+  return Opened(file, OpenExisting(file, ShareKind::ReadDenyNone), TextMode::Input);
 }
 
 uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file, false), TextMode::Output); }
@@ -83,10 +83,10 @@ uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file, f
 // Only a missing file is created, and never over one that another node
 // created meanwhile (or holds): that would cut everything it wrote.
 uint16_t AppendText(SharedText& file) {
-  uint16_t result = OpenExisting(file, 2);
+  uint16_t result = OpenExisting(file, ShareKind::ReadWrite);
   if (result == FileNotFound) {
     result = CreateHandle(file, true);
-    if (result == FileExists) result = OpenExisting(file, 2);
+    if (result == FileExists) result = OpenExisting(file, ShareKind::ReadWrite);
   }
   if (result == 0) DosAppendingText(file.handle, FindTextEnd(file.handle));
   return Opened(file, result, TextMode::Output);

@@ -1,6 +1,7 @@
 // The caller's door record: the values of the door-information file, filled
-// once at start-up by the host's reader (host/door_info.cpp) and only read
-// afterwards. Declared here so that every layer that reads it can reach it.
+// once at start-up by the host's reader (host/door_info.cpp), its one
+// writer, and only read afterwards. Declared here so that every layer that
+// reads it can reach it.
 #pragma once
 #include <stdint.h>
 
@@ -42,7 +43,7 @@ struct DoorInfoRecord {
   CountedString<30> City;
 };
 
-extern DoorInfoRecord DoorInfo;
+extern const DoorInfoRecord& DoorInfo;
 
 // The caller's port: DoorInfo.ComPort.
 inline CommPort CallerPort() { return DoorInfo.ComPort; }

@@ -4,7 +4,8 @@
 
 #include "platform/far_memory.h"
 
-extern uint8_t MemoryLastError;
+// The DOS code of the latest allocation or release, 0 for success.
+uint8_t MemoryLastError();
 
 // A block of `byteCount` bytes (0 to 65535) filled with `fill`, or the null
 // pointer when DOS refuses; sets MemoryLastError.

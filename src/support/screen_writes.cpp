@@ -4,20 +4,17 @@
 #include "platform/cga_retrace.h"
 #include "platform/interrupts.h"
 
-uint16_t VideoSegment = 0xB800;
-uint16_t ActiveScreenSegment = 0xB800;
-uint16_t ActiveScreenOffset = 0;
-bool SnowCheck = false;
-
 namespace {
 
+ScreenWritesRecord State = {0xB800, 0xB800, 0, false};
+
 uint16_t CellAddress(uint8_t column, uint8_t row) {
-  return static_cast<uint16_t>(ActiveScreenOffset + (row - 1) * 160 + (column - 1) * 2);
+  return static_cast<uint16_t>(State.ActiveScreenOffset + (row - 1) * 160 + (column - 1) * 2);
 }
 
 void WriteCellInRetrace(uint16_t offset, uint8_t character, uint8_t attribute) {
   DisableInterruptsInRetrace();
-  VideoWriteCell(ActiveScreenSegment, offset, character, attribute);
+  VideoWriteCell(State.ActiveScreenSegment, offset, character, attribute);
   EnableInterrupts();
 }
 
@@ -37,16 +34,22 @@ bool HasEgaOrVga() {
 
 }  // namespace
 
+const ScreenWritesRecord& ScreenWrites = State;
+
 void DetectVideo() {
   if (BiosVideoMode() == 7) {
-    VideoSegment = 0xB000;
-    SnowCheck = false;
+    State.VideoSegment = 0xB000;
+    State.SnowCheck = false;
   } else {
-    VideoSegment = 0xB800;
-    SnowCheck = !HasEgaOrVga();
+    State.VideoSegment = 0xB800;
+    State.SnowCheck = !HasEgaOrVga();
   }
-  ActiveScreenSegment = VideoSegment;
-  ActiveScreenOffset = 0;
+  ShowVisibleScreen();
+}
+
+void ShowVisibleScreen() {
+  State.ActiveScreenSegment = State.VideoSegment;
+  State.ActiveScreenOffset = 0;
 }
 
 uint8_t ColourAttribute(uint8_t foreground, uint8_t background) {
@@ -64,10 +67,10 @@ void PutText(uint8_t column, uint8_t row, uint8_t attribute, const Text& text) {
   uint16_t offset = CellAddress(column, row);
   for (uint8_t i = 0; i < text.Length(); ++i, offset += 2) {
     uint8_t character = static_cast<uint8_t>(text[i]);
-    if (SnowCheck)
+    if (State.SnowCheck)
       WriteCellInRetrace(offset, character, attribute);
     else
-      VideoWriteCell(ActiveScreenSegment, offset, character, attribute);
+      VideoWriteCell(State.ActiveScreenSegment, offset, character, attribute);
   }
 }
 

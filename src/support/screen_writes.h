@@ -5,12 +5,19 @@
 
 #include "support/counted_string.h"
 
-extern uint16_t VideoSegment;
-extern uint16_t ActiveScreenSegment;
-extern uint16_t ActiveScreenOffset;
-extern bool SnowCheck;
+// The video memory found by DetectVideo and the screen that writes go to,
+// written only by this module.
+struct ScreenWritesRecord {
+  uint16_t VideoSegment;         // B000h for the monochrome mode, B800h otherwise
+  uint16_t ActiveScreenSegment;  // starts equal to VideoSegment
+  uint16_t ActiveScreenOffset;
+  bool SnowCheck;  // every write waits for the retrace (CGA colour)
+};
+extern const ScreenWritesRecord& ScreenWrites;
 
 void DetectVideo();
+// Points the writes back at the visible screen, VideoSegment:0.
+void ShowVisibleScreen();
 uint8_t ColourAttribute(uint8_t foreground, uint8_t background);
 CountedString<80> RepeatChar(uint8_t count, char character);
 void PutText(uint8_t column, uint8_t row, uint8_t attribute, const Text& text);

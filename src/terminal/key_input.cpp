@@ -75,7 +75,7 @@ uint8_t WaitForKey(CommPort port) {
   bool warned = false;
   int32_t deadline = SecondsOfDay() + InactivityLimit;
   for (;;) {
-    UpdateStatusLines(port);
+    UpdateStatusLines(port, MinutesLeft());
     uint8_t key = TakeKey(port);
     EndCallIfOutOfTime(port);
     if (deadline > LastSecondOfDay && SecondsOfDay() < MorningEnds) deadline -= LastSecondOfDay;

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "support/exit_chain.h"
 #include "terminal/send_wait.h"
-#include "terminal/status_lines.h"
+#include "terminal/status_texts.h"
 #include "terminal/text_sending.h"
 
 namespace {
@@ -23,8 +23,7 @@ void WriteBoth(CommPort port, const Text& text) { SendEach<WaitUntilSent>(port, 
 void WriteRemote(CommPort port, const Text& text) { SendEach<WaitUntilSent>(port, text, port == 0); }
 
 void StartTerminal() {
-  StatusCallerText = "";
-  StatusTitleText = "";
+  ClearStatusTexts();
   ConsoleOpen();
   ChainExitStep(terminalExitStep, CloseTerminal);
 }

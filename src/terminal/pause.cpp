@@ -8,39 +8,35 @@
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 
-uint8_t LinesShown = 0;
-uint8_t PageLength = 23;
-bool NonStop = false;
-bool StopRequested = false;
-
 namespace {
 constexpr const char* MorePrompt = "More: <S>top, <N>onStop, < ENTER > to continue? ";
 constexpr uint8_t MorePromptLength = 48;
+constexpr PauseRecord StartOfRun = {0, 23, false, false};
+PauseRecord State = StartOfRun;
 }  // namespace
 
-void ResetPause() {
-  StopRequested = false;
-  NonStop = false;
-  LinesShown = 0;
-  PageLength = 23;
-}
+const PauseRecord& PauseState = State;
+
+void ResetPause() { State = StartOfRun; }
+
+void SetLinesShown(uint8_t lines) { State.LinesShown = lines; }
 
 void WriteCounted(CommPort port, const Text& text) {
   WriteBoth(port, text);
   for (uint8_t i = 0; i < text.Length(); ++i)
-    if (text[i] == '\n') ++LinesShown;
-  if (LinesShown >= PageLength) PauseMore();
+    if (text[i] == '\n') ++State.LinesShown;
+  if (State.LinesShown >= State.PageLength) PauseMore();
 }
 
 void PauseMore() {
-  if (NonStop) return;
+  if (State.NonStop) return;
   CommPort port = CallerPort();
   FlushInput(port);
   WriteBoth(port, MorePrompt);
   char key = AskKey(port, "SN ", ' ');
-  if (key == 'N') NonStop = true;
-  if (key == 'S') StopRequested = true;
+  if (key == 'N') State.NonStop = true;
+  if (key == 'S') State.StopRequested = true;
   WriteBoth(port, "\r" + RepeatChar(MorePromptLength, ' '));
   WriteBoth(port, "\r");
-  LinesShown = 0;
+  State.LinesShown = 0;
 }

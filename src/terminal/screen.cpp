@@ -5,15 +5,14 @@
 #include "platform/screen_kit.h"
 #include "support/screen_writes.h"
 
-void StartScreenKit() { ScreenKitStart(VideoSegment, SnowCheck); }
+void StartScreenKit() { ScreenKitStart(ScreenWrites.VideoSegment, ScreenWrites.SnowCheck); }
 
 void SaveScreen(uint8_t slot) { ScreenKitSave(slot); }
 
 void RestoreScreenArea(uint8_t slot, uint8_t firstColumn, uint8_t firstRow, uint8_t lastColumn,
                        uint8_t lastRow, uint8_t targetColumn, uint8_t targetRow) {
   ScreenKitRestoreArea(slot, firstColumn, firstRow, lastColumn, lastRow, targetColumn, targetRow);
-  ActiveScreenSegment = VideoSegment;
-  ActiveScreenOffset = 0;
+  ShowVisibleScreen();
 }
 
 uint8_t CursorColumn() { return ScreenKitCursorColumn(); }

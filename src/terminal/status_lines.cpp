@@ -5,22 +5,20 @@
 #include "support/format.h"
 #include "support/screen_writes.h"
 #include "terminal/caller_line.h"
-#include "terminal/time_limits.h"
-
-CountedString<80> StatusCallerText;
-CountedString<80> StatusTitleText;
+#include "terminal/status_texts.h"
 
 namespace {
 constexpr uint8_t Yellow = 14;
 constexpr uint8_t Blue = 1;
 }  // namespace
 
-void UpdateStatusLines(CommPort port) {
+void UpdateStatusLines(CommPort port, uint16_t minutesLeft) {
   if (port == 0) return;
   CarrierCheck(port);
-  if (StatusCallerText.Empty()) return;
+  const StatusTextsRecord& texts = StatusTexts;
+  if (texts.StatusCallerText.Empty()) return;
   WriteAtPosition(1, 1, Yellow, Blue,
-                  CentreInField(StatusCallerText + " has " + IntToDecimal(MinutesLeft()) + " minutes left ", 80, ' '));
-  WriteAtPosition(1, 2, Yellow, Blue, CentreInField(StatusTitleText, 80, ' '));
+                  CentreInField(texts.StatusCallerText + " has " + IntToDecimal(minutesLeft) + " minutes left ", 80, ' '));
+  WriteAtPosition(1, 2, Yellow, Blue, CentreInField(texts.StatusTitleText, 80, ' '));
   DrawHorizontalLine(1, 80, 3, Yellow, Blue, LineStyle::Double);
 }

@@ -19,7 +19,7 @@ void AskSwitches(const Text& extraName) {
   for (const char* name : ProgramSwitches) {
     SwitchPresent(name);
     Text value = SwitchValue(name);
-    if (value.Length() > CmdLine.Length()) __builtin_trap();
+    if (value.Length() > CommandLine().Length()) __builtin_trap();
   }
   SwitchPresent(extraName);
   SwitchValue(extraName);

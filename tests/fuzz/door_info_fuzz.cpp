@@ -4,15 +4,12 @@
 // every field within its own capacity, or stop as for a missing file.
 #include "fuzz_run.h"
 #include "host/door_info.h"
-#include "host/switches.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteScratchFile("KVDOORS.DAT", data, size);
-  std::optional<int> exitCode = fuzzing::RunProgramCode([] {
-    CmdLine = "";
-    DoorInfo = DoorInfoRecord();
-    ReadDoorInfo();
-  });
+  // The fake platform starts every run with an empty door record and
+  // command line.
+  std::optional<int> exitCode = fuzzing::RunProgramCode(ReadDoorInfo);
   if (exitCode) __builtin_trap();  // the file is there: no stop
   if (DoorInfo.BaudRate == 0 && DoorInfo.ComPort != 0) __builtin_trap();
   if (DoorInfo.CallerName.Length() > 30 || DoorInfo.SystemDir.Length() > 80 || DoorInfo.Phone.Length() > 12)

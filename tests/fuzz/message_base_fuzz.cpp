@@ -20,6 +20,7 @@
 #include "platform/hosted/process_state.h"
 #include "scan/run_scan.h"
 #include "scan/run_state.h"
+#include "support/program_records.h"
 
 namespace {
 
@@ -126,16 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<int> exitCode = fuzzing::RunProgramCode([&] {
     // No caller log, and the siren of the error report silenced.
     hosted::Process().commandTail = " /SHHH /NOLOG";
-    CmdLine = "/SHHH /NOLOG";
-    DoorInfo = DoorInfoRecord();
-    DoorInfo.UserNumber = userNumber;
-    DoorInfo.SecurityLevel = securityLevel;
-    DoorInfo.CallerName = callerName;
-    DoorInfo.SystemDir = "F:\\";
-    DoorInfo.TimeLeft = 60;
+    SetCommandLine("/SHHH /NOLOG");
+    DoorInfoRecord& door = testing_support::Writable(DoorInfo);
+    door.UserNumber = userNumber;
+    door.SecurityLevel = securityLevel;
+    door.CallerName = callerName;
+    door.SystemDir = "F:\\";
+    door.TimeLeft = 60;
     if (flags & MissingPort) {
-      DoorInfo.ComPort = missingPort;
-      DoorInfo.BaudRate = 2400;
+      door.ComPort = missingPort;
+      door.BaudRate = 2400;
     }
     hosted::TypeKey({static_cast<uint8_t>(flags & QueuedScan ? 'Q' : 'A'), 0});
     hosted::TypeKey({'N', 0});

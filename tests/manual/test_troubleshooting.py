@@ -68,7 +68,8 @@ def program_messages():
                 messages.update(literals(arguments))
             messages.update(literals("\n".join(re.findall(r'Prompt = ("[^"]*")', code))))
     # The door file's line names, shown when a line is not a number.
-    messages.update(re.findall(r'&DoorInfo\.\w+, "([^"]*)"', read("host/door_file_lines.cpp")))
+    messages.update(re.findall(r'offsetof\(DoorInfoRecord, \w+\), "([^"]*)"',
+                               read("host/door_file_lines.cpp")))
     messages.update(literals(read("platform/hosted/line_open.cpp").split("void Complain")[1]
                              .split("\n}")[0]))
     messages.update(re.findall(r'"(not a line setting)"', read("platform/hosted/line_open.cpp")))

@@ -4,6 +4,7 @@
 #include "platform/hosted/process_state.h"
 #include "platform/hosted/video_adapter.h"
 #include "support/exit_chain.h"
+#include "support/program_records.h"
 
 namespace testing_support {
 namespace {
@@ -59,6 +60,7 @@ FakePlatform::FakePlatform() : clock(2026, 12, 22, 10, 0, 0) {
   hosted::UseTypedKeysOnly();
   hosted::Adapter() = hosted::ColourVga;
   ClearExitChain();
+  ResetProgramRecords();
 }
 
 FakePlatform::~FakePlatform() {

@@ -70,7 +70,7 @@ TEST_F(DoorInfoFile, AnOrdinaryFileFillsEveryField) {
   EXPECT_EQ(DoorInfo.KDownloaded, 15);
   EXPECT_EQ(DoorInfo.Phone, "(555) 010-00");
   EXPECT_EQ(DoorInfo.City, "SOMEWHERE");
-  EXPECT_EQ(DoorFileName, "KVDOORS.DAT");
+  EXPECT_EQ(DoorFileName(), "KVDOORS.DAT");
   EXPECT_EQ(platform.ConsoleBytes(), "");
 }
 
@@ -171,7 +171,7 @@ TEST_F(DoorInfoFile, AMissingFileIsReportedAndEndsTheRunQuietly) {
 TEST_F(DoorInfoFile, DebugConfirmsTheFileInCapitals) {
   tree.Write("kvmain.dat", Join(RemoteCallerLines()));
   ReadWith(" /DEBUG");
-  EXPECT_EQ(DoorFileName, "KVMAIN.DAT");
+  EXPECT_EQ(DoorFileName(), "KVMAIN.DAT");
   EXPECT_NE(platform.ConsoleBytes().find("KVMAIN.DAT processed!\r\n"), std::string::npos);
 }
 

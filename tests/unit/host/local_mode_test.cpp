@@ -24,7 +24,6 @@ class LocalMode : public ::testing::Test {
   LocalMode() {
     tree.MapDrive('C', "c");
     tree.EnterDirectory("c/bbs");
-    DoorFileName = "KVDOORS.DAT";
   }
   void Start(const std::string& tail, const std::vector<std::string>& environment) {
     platform.SetCommandTail(tail);
@@ -93,7 +92,6 @@ TEST_F(LocalMode, ReadingItBackGivesALocalRun) {
 TEST_F(LocalMode, EveryLineWrittenIsReadBackIntoItsField) {
   platform.Clock().SetTimeOfDay(1, 2, 3);
   Start(" /L /POS=41 /ANSI /SYSOP /FRONTEND /DTELOCK", {"QJ=ZAP", "KVPATH=C:\\KV"});
-  DoorInfo = DoorInfoRecord{};
   ReadDoorInfo();
   const DoorInfoRecord& read = DoorInfo;
   const std::vector<std::pair<int64_t, int64_t>> numbers = {

@@ -79,7 +79,7 @@ TEST_F(Switches, DebugEchoesTheCommandLine) {
 TEST_F(Switches, ACommandFileAddsItsLines) {
   tree.Write("more.cmd", "/NOLOG\r\n\r\n/P=C:\\KV\r\n");
   Build(" /cmdline=MORE.CMD");
-  EXPECT_EQ(CmdLine, " /cmdline=MORE.CMD /NOLOG  /P=C:\\KV");
+  EXPECT_EQ(CommandLine(), " /cmdline=MORE.CMD /NOLOG  /P=C:\\KV");
   EXPECT_TRUE(SwitchPresent("/NOLOG"));
   EXPECT_EQ(platform.ConsoleBytes(), "");
 }
@@ -97,7 +97,7 @@ TEST_F(Switches, ACommandFileIsFoundOnThePath) {
 TEST_F(Switches, AMissingCommandFileWaitsForEnterAndChangesNothing) {
   platform.TypeKeys("x\r");
   Build(" /cmdline=NOWHERE.CMD /NOLOG");
-  EXPECT_EQ(CmdLine, " /cmdline=NOWHERE.CMD /NOLOG");
+  EXPECT_EQ(CommandLine(), " /cmdline=NOWHERE.CMD /NOLOG");
   EXPECT_EQ(platform.ConsoleBytes(),
             "Unable to find NOWHERE.CMD anywhere in your PATH\r\nPress ENTER to continue\r\n");
   EXPECT_EQ(platform.KeysWaiting(), 0);
@@ -108,8 +108,8 @@ TEST_F(Switches, AnOverlongCommandLineIsCutAndReported) {
   std::string line(100, 'A');
   tree.Write("long.cmd", line + "\r\n" + line + "\r\n" + line + "\r\n");
   Build(tail);
-  EXPECT_EQ(CmdLine.Length(), 255);
-  std::string shown(CmdLine.text, CmdLine.Length());
+  EXPECT_EQ(CommandLine().Length(), 255);
+  std::string shown(CommandLine().text, CommandLine().Length());
   EXPECT_EQ(platform.ConsoleBytes(),
             "\r\nWARNING - Limit of 255 characters exceeded building command line!\r\n"
             "Command line processed is:\r\n" +

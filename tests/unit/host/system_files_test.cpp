@@ -14,6 +14,9 @@
 
 using namespace testing_support;
 
+// The record under test (the fixture takes its name).
+const SystemFilesRecord& Files = SystemFiles;
+
 namespace {
 
 std::string Counted(const std::string& text, size_t capacity) {
@@ -29,7 +32,6 @@ std::string NodeRecordBytes(const std::string& dataPath, const std::string& mess
 class SystemFiles : public ::testing::Test {
  protected:
   SystemFiles() {
-    SystemFilesLoaded = false;
     tree.MapDrive('C', "c");
   }
   Text Found(const std::string& tail, const std::vector<std::string>& environment) {
@@ -82,11 +84,11 @@ TEST_F(SystemFiles, AHostTreeWrittenWithDosPathsIsFoundInLowerCase) {
   tree.EnterDirectory("c/node1");
   tree.MakeReadOnly();
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_EQ(LastFileError, 0);
-  EXPECT_TRUE(SystemFilesLoaded);
-  EXPECT_EQ(DataPath, "C:\\KV\\DATA\\");
-  EXPECT_EQ(MessagePath, "C:\\KV\\MSGS\\");
-  EXPECT_EQ(SystemRecord[0], 's');
+  EXPECT_EQ(LastFileError(), 0);
+  EXPECT_TRUE(Files.SystemFilesLoaded);
+  EXPECT_EQ(Files.DataPath, "C:\\KV\\DATA\\");
+  EXPECT_EQ(Files.MessagePath, "C:\\KV\\MSGS\\");
+  EXPECT_EQ(Files.SystemRecord[0], 's');
 }
 
 TEST_F(SystemFiles, ANodeFileHeldByAnotherNodeIsReadOnceItIsFree) {
@@ -97,7 +99,7 @@ TEST_F(SystemFiles, ANodeFileHeldByAnotherNodeIsReadOnceItIsFree) {
   ASSERT_EQ(other.Report(), "held");
   clock.At(3000, [&] { other.Release(); });
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_TRUE(Files.SystemFilesLoaded);
   EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
   EXPECT_EQ(platform.ConsoleBytes(), "");
 }
@@ -113,28 +115,28 @@ TEST_F(SystemFiles, ANodeRecordReadByTheLastTryAfterTheTimeOutLoads) {
   clock.At(10000, [&] { other.Release(); });
   LoadSystemFiles("C:\\KV\\");
   EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
-  EXPECT_TRUE(SystemFilesLoaded);
-  EXPECT_EQ(SystemRecord[0], 's');
+  EXPECT_TRUE(Files.SystemFilesLoaded);
+  EXPECT_EQ(Files.SystemRecord[0], 's');
 }
 
 TEST_F(SystemFiles, AMissingSystemFileLeavesThemUnloaded) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\DATA\\", ""));
   tree.Write("c/kv/data/KVUSERS.DAT", "");
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_FALSE(SystemFilesLoaded);
-  EXPECT_EQ(LastFileError, 2);
-  EXPECT_EQ(DataPath, "C:\\KV\\DATA\\");
+  EXPECT_FALSE(Files.SystemFilesLoaded);
+  EXPECT_EQ(LastFileError(), 2);
+  EXPECT_EQ(Files.DataPath, "C:\\KV\\DATA\\");
 }
 
 TEST_F(SystemFiles, AShortRecordLeavesThemUnloaded) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\", ""));
   tree.Write("c/kv/KVSYSTEM.DAT", std::string(100, 's'));
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_FALSE(SystemFilesLoaded);
-  EXPECT_EQ(LastFileError, ReadPastEndResult);
+  EXPECT_FALSE(Files.SystemFilesLoaded);
+  EXPECT_EQ(LastFileError(), ReadPastEndResult);
   tree.Write("c/kv/KVSYSTEM.DAT", std::string(256, 's'));
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_TRUE(Files.SystemFilesLoaded);
 }
 
 TEST_F(SystemFiles, OverlongLengthBytesAreCutToTheirFields) {
@@ -143,9 +145,9 @@ TEST_F(SystemFiles, OverlongLengthBytesAreCutToTheirFields) {
   record[105] = static_cast<char>(255);
   tree.Write("c/kv/KVNODE.DAT", record);
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_EQ(DataPath.Length(), 28) << "a full data path gets no backslash";
-  EXPECT_EQ(DataPath.Last(), 'D');
-  EXPECT_EQ(MessagePath.Length(), 150);
+  EXPECT_EQ(Files.DataPath.Length(), 28) << "a full data path gets no backslash";
+  EXPECT_EQ(Files.DataPath.Last(), 'D');
+  EXPECT_EQ(Files.MessagePath.Length(), 150);
 }
 
 TEST_F(SystemFiles, AnEmptyDataPathBecomesTheRoot) {
@@ -153,8 +155,8 @@ TEST_F(SystemFiles, AnEmptyDataPathBecomesTheRoot) {
   tree.Write("c/KVSYSTEM.DAT", std::string(256, 's'));
   tree.EnterDirectory("c/kv");
   LoadSystemFiles("C:\\KV\\");
-  EXPECT_EQ(DataPath, "\\");
-  EXPECT_TRUE(SystemFilesLoaded);
+  EXPECT_EQ(Files.DataPath, "\\");
+  EXPECT_TRUE(Files.SystemFilesLoaded);
 }
 
 }  // namespace

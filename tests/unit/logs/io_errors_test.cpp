@@ -68,12 +68,9 @@ TEST(IoErrorText, GivesTheNumberAndTheTableText) {
     EXPECT_EQ(Str(IoErrorText(c.code)), c.expected) << c.code;
 }
 
+// The fake platform starts each test with no pending result.
 class IoCheck : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TakeIoResult();
-    IoErrorPending = false;
-  }
   testing_support::FakePlatform platform;
 };
 
@@ -84,11 +81,11 @@ TEST_F(IoCheck, CheckIoResultConsumesTheResult) {
   CheckIoResult(code, text);
   EXPECT_EQ(code, 2);
   EXPECT_EQ(Str(text), "2: File not found");
-  EXPECT_TRUE(IoErrorPending);
+  EXPECT_TRUE(IoErrorPending());
   CheckIoResult(code, text);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(Str(text), "");
-  EXPECT_FALSE(IoErrorPending);
+  EXPECT_FALSE(IoErrorPending());
 }
 
 TEST_F(IoCheck, IoFailedIsTrueOnceAfterOneFailure) {
@@ -100,12 +97,13 @@ TEST_F(IoCheck, IoFailedIsTrueOnceAfterOneFailure) {
 }
 
 TEST_F(IoCheck, IoCheckOrHaltAfterSuccessWritesNothingAndReturns) {
-  IoErrorPending = true;
+  SetIoResult(5);
+  ASSERT_TRUE(IoFailed());
   SetIoResult(0);
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { IoCheckOrHalt("Unable to create the file KVDOORS.DAT"); });
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_FALSE(ended.has_value());
-  EXPECT_FALSE(IoErrorPending);
+  EXPECT_FALSE(IoErrorPending());
   EXPECT_TRUE(platform.Tones().empty());
 }
 

@@ -6,28 +6,20 @@
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "scan/caller_port.h"
+#include "support/program_records.h"
 #include "unit/serial/driver_fixture.h"
 
 namespace serial_testing {
 namespace {
 
-class CallerPortTest : public DriverTest {
- protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    DoorInfo = DoorInfoRecord{};
-    CmdLine = "";
-  }
-  void TearDown() override {
-    CmdLine = "";
-    DriverTest::TearDown();
-  }
-};
+// The fake platform starts every test with an empty door record and
+// command line.
+class CallerPortTest : public DriverTest {};
 
 TEST_F(CallerPortTest, LocalRunOpensNothingAndSaysSoOnlyWithDebug) {
   OpenCallerPort(0, 2400, 8, 1, 'N');
   EXPECT_EQ(platform.ConsoleBytes(), "");
-  CmdLine = " /debug";
+  SetCommandLine(" /debug");
   OpenCallerPort(0, 2400, 8, 1, 'N');
   EXPECT_EQ(platform.ConsoleBytes(), "Port not opened - a local connection is made\r\n");
   EXPECT_TRUE(far[1].controls.empty());
@@ -43,7 +35,7 @@ TEST_F(CallerPortTest, CallerRingsAndFlowControlDependOnTheDteLock) {
     SCOPED_TRACE(locked ? "locked" : "not locked");
     ComInit();
     far[1] = FakeLineState{};
-    DoorInfo.DteLock = locked;
+    testing_support::Writable(DoorInfo).DteLock = locked;
     OpenCallerPort(1, 38400, 8, 1, 'N');
     Send(1, std::string(3072, 'a'));
     EXPECT_EQ(far[1].fromUart, "");
@@ -75,7 +67,7 @@ TEST_F(CallerPortTest, CallerRingsAndFlowControlDependOnTheDteLock) {
 }
 
 TEST_F(CallerPortTest, LockedSpeedAbove65535ProgramsItsOwnDivisor) {
-  DoorInfo.DteLock = true;
+  testing_support::Writable(DoorInfo).DteLock = true;
   OpenCallerPort(1, 115200, 8, 1, 'N');
   EXPECT_EQ(far[1].speed, 115200u);
 }

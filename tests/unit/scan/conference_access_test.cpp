@@ -10,6 +10,7 @@
 #include "scan/scan_report.h"
 #include "support/fake_platform.h"
 #include "support/memory_blocks.h"
+#include "support/program_records.h"
 
 namespace {
 std::string Str(const Text& text) { return std::string(text.text, text.length); }
@@ -34,7 +35,7 @@ TEST(HasAccess, ComparesTheSignedLevelOrDemandsItExactly) {
     FarWriteByte(FarPointer{record.segment, RequiredLevelOffset + 1}, c.storedLevel >> 8);
     FarWriteByte(FarPointer{record.segment, ExactLevelOffset}, c.exact ? 1 : 0);
     ConferenceTable[7] = record;
-    DoorInfo.SecurityLevel = c.callerLevel;
+    testing_support::Writable(DoorInfo).SecurityLevel = c.callerLevel;
     EXPECT_EQ(HasAccess(7), c.access) << c.storedLevel << (c.exact ? " exact " : " ") << c.callerLevel;
     ReleaseBlock(ConferenceTable[7]);
   }
@@ -54,12 +55,12 @@ TEST(IsQueued, TestsBitNModEightOfByte156PlusNDivEight) {
 }
 
 TEST(MessageFileName, UsesTheMessagePathAsStoredAndTwoDigitsBelow100) {
-  MessagePath = "C:\\KV\\MSGS\\";
+  testing_support::Writable(SystemFiles).MessagePath = "C:\\KV\\MSGS\\";
   EXPECT_EQ(Str(MessageFileName(7, ".IDX")), "C:\\KV\\MSGS\\KVMSG07.IDX");
   EXPECT_EQ(Str(MessageFileName(99, ".PTR")), "C:\\KV\\MSGS\\KVMSG99.PTR");
   EXPECT_EQ(Str(MessageFileName(100, ".LMR")), "C:\\KV\\MSGS\\KVMSG100.LMR");
   EXPECT_EQ(Str(MessageFileName(255, ".IDX")), "C:\\KV\\MSGS\\KVMSG255.IDX");
-  MessagePath = "D:MSG";
+  testing_support::Writable(SystemFiles).MessagePath = "D:MSG";
   EXPECT_EQ(Str(MessageFileName(1, ".IDX")), "D:MSGKVMSG01.IDX");
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "share/open_mode.h"
 #include "share/shared_access.h"
 #include "support/fake_platform.h"
 #include "support/memory_blocks.h"
@@ -24,9 +25,9 @@ class RecordFiles : public ::testing::Test {
     tree.Write("kvmsg01.idx", entries + "tail");
     tree.EnterDirectory("");
     AssignRecordFile(file, "KVMSG01.IDX");
-    SetShareMode(3);
+    SetShareMode(ShareKind::ReadDenyNone);
     EXPECT_EQ(OpenRecordFile(file, 16), 0);
-    SetShareMode(2);
+    SetShareMode(ShareKind::ReadWrite);
   }
   FakePlatform platform;
   TempTree tree;

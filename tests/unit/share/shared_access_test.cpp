@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "share/open_mode.h"
 #include "support/fake_platform.h"
 #include "support/temp_tree.h"
 #include "unit/share/holding_process.h"
@@ -45,23 +46,22 @@ TEST_F(SharedAccess, OnlySharingAndLockResultsAreRetryable) {
 TEST_F(SharedAccess, ShareModesFollowTheTableFromDos3On) {
   const uint8_t expected[] = {0x20, 0x11, 0x02, 0x40, 0x41};
   for (uint8_t kind = 0; kind < 5; ++kind) {
-    SetShareMode(kind);
-    EXPECT_EQ(OpenMode, expected[kind]) << +kind;
+    SetShareMode(static_cast<ShareKind>(kind));
+    EXPECT_EQ(OpenMode(), expected[kind]) << +kind;
   }
-  SetShareMode(9);
-  EXPECT_EQ(OpenMode, 0x41) << "another kind changes nothing";
-  SetShareMode(2);
+  SetShareMode(static_cast<ShareKind>(9));
+  EXPECT_EQ(OpenMode(), 0x41) << "another kind changes nothing";
 }
 
 TEST_F(SharedAccess, AnOpenHeldThreeSecondsSucceedsAfterSixWaits) {
   HoldUntil(3000, 0x10);
   SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(LastFileError(), 0);
   EXPECT_EQ(clock.Waits(), 6);
   EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
-  EXPECT_EQ(OpenMode, 0x02) << "the default mode is back";
+  EXPECT_EQ(OpenMode(), 0x02) << "the default mode is back";
   SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(LastFileError(), 0);
   EXPECT_EQ(record[0], 'n');
   CloseRecordFile(file);
 }
@@ -69,7 +69,7 @@ TEST_F(SharedAccess, AnOpenHeldThreeSecondsSucceedsAfterSixWaits) {
 TEST_F(SharedAccess, AnOpenHeldPastTenSecondsGivesUpWithResult5) {
   HoldUntil(60000, 0x10);
   SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError, 5);
+  EXPECT_EQ(LastFileError(), 5);
   EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
   EXPECT_LT(clock.ElapsedMilliseconds(), 11000u);
 }
@@ -77,7 +77,7 @@ TEST_F(SharedAccess, AnOpenHeldPastTenSecondsGivesUpWithResult5) {
 TEST_F(SharedAccess, AMissingFileFailsAtOnce) {
   AssignRecordFile(file, "KVMISSING.DAT");
   SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError, 2);
+  EXPECT_EQ(LastFileError(), 2);
   EXPECT_EQ(clock.Waits(), 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F(SharedAccess, ALoopAcrossMidnightTimesOutTenSecondsAfterItsStart) {
   HoldUntil(60000, 0x10);
   uint64_t start = clock.ElapsedMilliseconds();
   SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError, 5);
+  EXPECT_EQ(LastFileError(), 5);
   EXPECT_EQ(clock.ElapsedMilliseconds() - start, 10000u);
 }
 
@@ -126,11 +126,11 @@ TEST_F(SharedAccess, TimedOutCountsWholeSecondsSinceItsStart) {
 
 TEST_F(SharedAccess, ALockedRecordIsReadOnceItsLockGoes) {
   SharedOpenRetry(file, 256);
-  ASSERT_EQ(LastFileError, 0);
+  ASSERT_EQ(LastFileError(), 0);
   HoldUntil(3000, 0x42, 256);
   SeekRecord(file, 1);
   SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(LastFileError(), 0);
   EXPECT_EQ(record[0], 'm');
   EXPECT_EQ(clock.Waits(), 6);
   CloseRecordFile(file);
@@ -150,7 +150,7 @@ TEST_F(SharedAccess, ALastReadThatSucceedsStillLeavesTheRetryableResult) {
   HoldUntil(10000, 0x42, 256);
   SeekRecord(file, 1);
   SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError, 5);
+  EXPECT_EQ(LastFileError(), 5);
   EXPECT_EQ(record[0], 'm');
   CloseRecordFile(file);
 }
@@ -159,7 +159,7 @@ TEST_F(SharedAccess, AShortRecordIsAFinalReadPastEnd) {
   SharedOpenRetry(file, 256);
   SeekRecord(file, 2);
   SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError, ReadPastEndResult);
+  EXPECT_EQ(LastFileError(), ReadPastEndResult);
   EXPECT_EQ(clock.Waits(), 0);
   EXPECT_TRUE(AtEndOfFile(file));
   EXPECT_EQ(RecordCount(file), 2u);
@@ -169,9 +169,9 @@ TEST_F(SharedAccess, AShortRecordIsAFinalReadPastEnd) {
 TEST_F(SharedAccess, HostRecordFilesAreReadInAReadOnlyTree) {
   tree.MakeReadOnly();
   SharedOpenRetry(file, 256);
-  ASSERT_EQ(LastFileError, 0);
+  ASSERT_EQ(LastFileError(), 0);
   SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError, 0);
+  EXPECT_EQ(LastFileError(), 0);
   CloseRecordFile(file);
 }
 

@@ -8,10 +8,15 @@
 #include "platform/hosted/io_ports.h"
 #include "platform/hosted/video_adapter.h"
 #include "support/fake_platform.h"
+#include "support/program_records.h"
+
+// The record under test (the fixture takes its name).
+const ScreenWritesRecord& Screen = ScreenWrites;
 
 namespace {
 
 using testing_support::FakePlatform;
+using testing_support::Writable;
 
 class ScreenWrites : public testing::Test {
  protected:
@@ -91,12 +96,12 @@ class DetectVideoTable : public testing::TestWithParam<AdapterCase> {};
 TEST_P(DetectVideoTable, ChoosesTheSegmentAndTheRetraceWait) {
   FakePlatform platform;
   hosted::Adapter() = GetParam().adapter;
-  ActiveScreenOffset = 4000;
+  Writable(Screen).ActiveScreenOffset = 4000;
   DetectVideo();
-  EXPECT_EQ(VideoSegment, GetParam().segment);
-  EXPECT_EQ(ActiveScreenSegment, GetParam().segment);
-  EXPECT_EQ(ActiveScreenOffset, 0);
-  EXPECT_EQ(SnowCheck, GetParam().snowCheck);
+  EXPECT_EQ(Screen.VideoSegment, GetParam().segment);
+  EXPECT_EQ(Screen.ActiveScreenSegment, GetParam().segment);
+  EXPECT_EQ(Screen.ActiveScreenOffset, 0);
+  EXPECT_EQ(Screen.SnowCheck, GetParam().snowCheck);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,15 +141,14 @@ TEST_P(SnowCheckWrites, WaitForAFreshHorizontalRetraceOrGoInAVerticalOne) {
   FakePlatform platform;
   static StatusPort port;
   hosted::ClaimPorts(0x3DA, 1, port);
+  hosted::Adapter() = {3, 0, 0, 0xFFFF};  // CGA: every write waits for the retrace
   DetectVideo();
-  SnowCheck = true;
   port.script = GetParam().script;
   port.next = 0;
   PutText(1, 1, 0x07, GetParam().text);
   EXPECT_EQ(port.next, GetParam().reads);
   std::string text = GetParam().text;
   for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(platform.CharAt(static_cast<int>(i) + 1, 1), text[i]);
-  SnowCheck = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -112,7 +112,7 @@ void StopTaking(serial_testing::DriverTest&, serial_testing::FakeLineState& line
 
 TEST_P(HeldLineTable, EndsTheCallWithTheKeyWaitsMessageAndHangsUp) {
   const HoldCase& c = GetParam();
-  DoorInfo.ThisTime = c.minutesAllowed;
+  testing_support::Writable(DoorInfo).ThisTime = c.minutesAllowed;
   Hold();
   EXPECT_EQ(RunToEnd([] { WriteBoth(1, "Searching Conference #1"); }), 0);
   EXPECT_EQ(Sent(), "") << "nothing passes the hold";
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
 
 TEST_F(HeldLine, AKeyWaitThatRunsOutOfTimeOnAHeldLineStillHangsUp) {
-  DoorInfo.ThisTime = 1;
+  testing_support::Writable(DoorInfo).ThisTime = 1;
   SendXoff(*this, far[1]);
   EXPECT_EQ(RunToEnd([] { WaitForKey(1); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), OutOfTime);
@@ -157,7 +157,7 @@ TEST_F(HeldLine, AKeyWaitOnAHeldLineLogsOffWhenTheWarningHasBeenHeldThreeMinutes
 }
 
 TEST_F(HeldLine, AnXonDuringTheHangUpLetsTheMessageAndTheModemCommandsThrough) {
-  DoorInfo.ThisTime = 2;
+  testing_support::Writable(DoorInfo).ThisTime = 2;
   SendXoff(*this, far[1]);
   clock.At(122000, [this] { far[1].toUart.push_back(Xon); });
   EXPECT_EQ(RunToEnd([] { WriteBoth(1, "Hello"); }), 0);
@@ -167,7 +167,7 @@ TEST_F(HeldLine, AnXonDuringTheHangUpLetsTheMessageAndTheModemCommandsThrough) {
 TEST_F(HeldLine, AHoldShorterThanASecondIsWaitedOutEvenPastTheTimeLimit) {
   // A caller who is never asked for a key is never timed out by output that
   // the line only paces.
-  DoorInfo.ThisTime = 0;
+  testing_support::Writable(DoorInfo).ThisTime = 0;
   SendXoff(*this, far[1]);
   clock.At(900, [this] { far[1].toUart.push_back(Xon); });
   EXPECT_EQ(RunToEnd([] { WriteBoth(1, "Hello"); }), -1);

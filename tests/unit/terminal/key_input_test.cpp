@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "terminal/hang_up.h"
 #include "terminal/output.h"
+#include "support/program_records.h"
 #include "terminal_fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(LocalRun, AKeyStartsTheNextWaitAfresh) {
 
 TEST_F(LocalRun, AWaitPastMidnightMovesItsDeadlineBack86399Seconds) {
   platform.Clock().SetTimeOfDay(23, 58, 20);  // 86300: deadline 86480, after midnight 81
-  DoorInfo.TimeOn = 86000;
+  testing_support::Writable(DoorInfo).TimeOn = 86000;
   uint64_t start = platform.Clock().ElapsedMilliseconds();
   EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(TimeOfByte('\a', 0) - start, (100 + 22) * 1000u);  // the clock passed 21
@@ -96,14 +97,14 @@ TEST_F(LocalRun, AWaitPastMidnightMovesItsDeadlineBack86399Seconds) {
 }
 
 TEST_F(LocalRun, OutOfTimeComesBeforeAKeyOfTheSamePassIsReturned) {
-  DoorInfo.ThisTime = 0;
+  testing_support::Writable(DoorInfo).ThisTime = 0;
   platform.TypeKeys("a");
   EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), OutOfTime);
 }
 
 TEST_F(LocalRun, TimeRunsOutDuringTheWait) {
-  DoorInfo.ThisTime = 1;  // 60 seconds
+  testing_support::Writable(DoorInfo).ThisTime = 1;  // 60 seconds
   EXPECT_EQ(RunToEnd([] { WaitForKey(0); }), 0);
   EXPECT_EQ(platform.ConsoleBytes(), OutOfTime);
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds() / 1000, 60u);
@@ -138,9 +139,10 @@ TEST_F(LocalRun, MinutesLeftRoundsUpAndSurvivesMidnight) {
                         MinutesCase{86000, 0, INT32_MIN, 0, 10, 0, 8722},
                         MinutesCase{0, 2147483647, 2147483647, 10, 0, 0, 8138}}) {
     testing_support::FakePlatform fresh;
-    DoorInfo.TimeOn = c.timeOn;
-    DoorInfo.ThisTime = c.thisTime;
-    DoorInfo.ExtraTime = c.extraTime;
+    DoorInfoRecord& door = testing_support::Writable(DoorInfo);
+    door.TimeOn = c.timeOn;
+    door.ThisTime = c.thisTime;
+    door.ExtraTime = c.extraTime;
     fresh.Clock().SetTimeOfDay(c.hours, c.minutes, c.seconds);
     EXPECT_EQ(MinutesLeft(), c.shown) << c.hours << ":" << c.minutes << ":" << c.seconds;
   }

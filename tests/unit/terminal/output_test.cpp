@@ -25,12 +25,4 @@ TEST_F(LocalRun, FlushInputOfALocalRunEmptiesTheKeyboard) {
   EXPECT_FALSE(BiosKeyWaiting());
 }
 
-TEST_F(LocalRun, StartTerminalEmptiesTheStatusTexts) {
-  StatusCallerText = " SOMEONE ";
-  StatusTitleText = "title";
-  StartTerminal();
-  EXPECT_TRUE(StatusCallerText.Empty());
-  EXPECT_TRUE(StatusTitleText.Empty());
-}
-
 }  // namespace

@@ -24,11 +24,11 @@ Text Lines(int count) {
 }
 
 TEST_F(Pause, ThePagePausesAfterTheTextThatFillsIt) {
-  LinesShown = 20;
+  SetLinesShown(20);
   AnswerWith(" ");
   WriteCounted(0, "a\r\nb\r\nc\r\n");
   EXPECT_EQ(platform.ConsoleBytes(), "a\r\nb\r\nc\r\n" + Prompt + Erase);
-  EXPECT_EQ(LinesShown, 0);
+  EXPECT_EQ(PauseState.LinesShown, 0);
 }
 
 TEST_F(Pause, ATextWithManyLineFeedsGivesOnePause) {
@@ -44,14 +44,14 @@ TEST_F(Pause, TextWithoutLineFeedsNeverPauses) {
 }
 
 TEST_F(Pause, TheCountWrapsPast255) {
-  LinesShown = 250;
+  SetLinesShown(250);
   WriteCounted(0, Lines(10));  // 260 wraps to 4: no pause
-  EXPECT_EQ(LinesShown, 4);
+  EXPECT_EQ(PauseState.LinesShown, 4);
   EXPECT_EQ(platform.ConsoleBytes().find("More"), std::string::npos);
 }
 
 TEST_F(Pause, AShorterFirstPageAfterTheStatistics) {
-  LinesShown = 14;
+  SetLinesShown(14);
   AnswerWith(" ");
   WriteCounted(0, Lines(8));
   EXPECT_EQ(platform.ConsoleBytes().find("More"), std::string::npos);
@@ -62,7 +62,7 @@ TEST_F(Pause, AShorterFirstPageAfterTheStatistics) {
 TEST_F(Pause, KeysTypedAheadDoNotAnswerThePrompt) {
   platform.TypeKeys("n");
   EXPECT_EQ(RunToEnd([] { PauseMore(); }), 0);  // no key after the flush: logged off
-  EXPECT_FALSE(NonStop);
+  EXPECT_FALSE(PauseState.NonStop);
 }
 
 struct AnswerCase {
@@ -77,8 +77,8 @@ TEST_F(Pause, TheAnswersAtThePrompt) {
     platform.ConsoleBytes().clear();
     AnswerWith(c.keys);
     PauseMore();
-    EXPECT_EQ(NonStop, c.nonStop) << c.keys;
-    EXPECT_EQ(StopRequested, c.stopRequested) << c.keys;
+    EXPECT_EQ(PauseState.NonStop, c.nonStop) << c.keys;
+    EXPECT_EQ(PauseState.StopRequested, c.stopRequested) << c.keys;
     EXPECT_EQ(platform.ConsoleBytes(), Prompt + Erase);
   }
 }
@@ -90,7 +90,7 @@ TEST_F(Pause, AfterNNoPromptIsShownForTheRestOfTheRun) {
   WriteCounted(0, Lines(30));
   PauseMore();
   EXPECT_EQ(platform.ConsoleBytes(), std::string(Lines(30).text, 60));
-  EXPECT_EQ(LinesShown, 30);  // still counted
+  EXPECT_EQ(PauseState.LinesShown, 30);  // still counted
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "terminal/caller_line.h"
 #include "terminal/output.h"
 #include "terminal/pause.h"
+#include "terminal/status_texts.h"
 #include "terminal_fixture.h"
 #include "unit/serial/driver_fixture.h"
 
@@ -23,8 +24,7 @@ class RemoteCaller : public serial_testing::DriverTest {
     OpenPort(1);
     DetectVideo();
     terminal_testing::StartCall(1);
-    StatusCallerText = " JOHN DOE ";
-    StatusTitleText = "Title";
+    SetStatusTexts(" JOHN DOE ", "Title");
   }
   void DropCarrier() { far[1].lines = hosted::LineCts | hosted::LineDsr; }
   std::string& Sent() { return far[1].fromUart; }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "serial/port_records.h"
+#include "support/program_records.h"
 #include "support/screen_writes.h"
-#include "terminal/status_lines.h"
 #include "terminal/screen.h"
+#include "terminal/status_lines.h"
+#include "terminal/status_texts.h"
+#include "terminal/time_limits.h"
+#include "terminal/output.h"
 #include "terminal_fixture.h"
 
 namespace {
@@ -16,10 +20,9 @@ class StatusRows : public terminal_testing::LocalRun {
     LocalRun::SetUp();
     DetectVideo();
     Ports[1].BaseAddress = 0x3F8;
-    DoorInfo.ComPort = 1;
-    DoorInfo.ThisTime = 30;
-    StatusCallerText = " JOHN DOE ";
-    StatusTitleText = "KVSCAN Message Base Scan";
+    testing_support::Writable(DoorInfo).ComPort = 1;
+    testing_support::Writable(DoorInfo).ThisTime = 30;
+    SetStatusTexts(" JOHN DOE ", "KVSCAN Message Base Scan");
   }
   void ExpectCentred(int row, const std::string& text) {
     std::string shown = platform.RowText(row);
@@ -32,7 +35,7 @@ class StatusRows : public terminal_testing::LocalRun {
 
 TEST_F(StatusRows, PaintsThreeYellowOnBlueRowsWithoutMovingTheCursor) {
   platform.SetCursor(5, 10);
-  UpdateStatusLines(1);
+  UpdateStatusLines(1, MinutesLeft());
   ExpectCentred(1, " JOHN DOE  has 31 minutes left ");
   ExpectCentred(2, "KVSCAN Message Base Scan");
   EXPECT_EQ(platform.RowText(3), std::string(80, static_cast<char>(205)));
@@ -46,21 +49,28 @@ TEST_F(StatusRows, PaintsThreeYellowOnBlueRowsWithoutMovingTheCursor) {
 
 TEST_F(StatusRows, ShowTheMinutesLeftAsTheyRunDown) {
   platform.Clock().Advance(29 * 60 * 1000000ull + 1000000);  // 59 seconds left
-  UpdateStatusLines(1);
+  UpdateStatusLines(1, MinutesLeft());
   ExpectCentred(1, " JOHN DOE  has 1 minutes left ");
 }
 
 TEST_F(StatusRows, NoRowsWithoutACallerTextOrInALocalRun) {
-  StatusCallerText = "";
-  UpdateStatusLines(1);
-  StatusCallerText = " JOHN DOE ";
-  UpdateStatusLines(0);
+  SetStatusTexts("", "KVSCAN Message Base Scan");
+  UpdateStatusLines(1, MinutesLeft());
+  SetStatusTexts(" JOHN DOE ", "KVSCAN Message Base Scan");
+  UpdateStatusLines(0, MinutesLeft());
   EXPECT_EQ(platform.RowText(1), std::string(80, ' '));
+}
+
+TEST_F(StatusRows, TheTerminalsStartUpEmptiesTheTexts) {
+  StartTerminal();
+  UpdateStatusLines(1, MinutesLeft());
+  EXPECT_EQ(platform.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(platform.RowText(2), std::string(80, ' '));
 }
 
 TEST_F(StatusRows, RestoringTheSavedTopRowsTakesThemOff) {
   SaveScreen(1);
-  UpdateStatusLines(1);
+  UpdateStatusLines(1, MinutesLeft());
   RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(platform.RowText(row), std::string(80, ' '));
   EXPECT_EQ(platform.AttributeAt(1, 1), 0x07);

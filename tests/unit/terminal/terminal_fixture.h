@@ -6,6 +6,7 @@
 
 #include "host/door_info.h"
 #include "support/fake_platform.h"
+#include "support/program_records.h"
 #include "terminal/key_input.h"
 #include "terminal/pause.h"
 #include "terminal/status_lines.h"
@@ -13,16 +14,13 @@
 
 namespace terminal_testing {
 
-// A call on `port` logged on now with an hour allowed, no status texts,
-// the pause at its start.
+// A call on `port` logged on now with an hour allowed; the fake platform
+// has emptied the status texts and put the pause at its start.
 inline void StartCall(CommPort port) {
-  DoorInfo = DoorInfoRecord{};
-  DoorInfo.ComPort = port;
-  DoorInfo.ThisTime = 60;
-  DoorInfo.TimeOn = SecondsOfDay();
-  StatusCallerText = "";
-  StatusTitleText = "";
-  ResetPause();
+  DoorInfoRecord& door = testing_support::Writable(DoorInfo);
+  door.ComPort = port;
+  door.ThisTime = 60;
+  door.TimeOn = SecondsOfDay();
 }
 
 // Runs `body` and gives its exit code, -1 when it returned.

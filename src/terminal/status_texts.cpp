@@ -1,0 +1,14 @@
+#include "terminal/status_texts.h"
+
+namespace {
+StatusTextsRecord Texts;
+}  // namespace
+
+const StatusTextsRecord& StatusTexts = Texts;
+
+void SetStatusTexts(const Text& caller, const Text& title) {
+  Texts.StatusCallerText = caller;
+  Texts.StatusTitleText = title;
+}
+
+void ClearStatusTexts() { SetStatusTexts(Text(), Text()); }
