@@ -1,6 +1,7 @@
 // The caller's line under any traffic: bytes of every value (telnet
 // commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
 // handshake lines that come and go, a far end that stops taking output,
+// subnegotiations of any length (beyond the telnet library's buffer),
 // with the driver reading, writing, flushing and testing the carrier all
 // the while, raw or through telnet, with any flow control. What the program
 // receives is always made of bytes that were sent, in their order, and the
@@ -49,15 +50,27 @@ bool InOrderWithin(const std::string& part, const std::string& whole) {
   return true;
 }
 
+void Send(Traffic& traffic, const std::string& bytes) {
+  traffic.sent += bytes;
+  traffic.far.toUart.insert(traffic.far.toUart.end(), bytes.begin(), bytes.end());
+  hosted::PlatformCall();
+}
+
+// IAC SB, an option, `length` bytes of `filler` (an IAC doubled), IAC SE.
+std::string Subnegotiation(uint8_t option, size_t length, uint8_t filler) {
+  std::string body(length, static_cast<char>(filler));
+  if (filler == 0xFF) body += body;
+  return std::string("\xff\xfa", 2) + static_cast<char>(option) + body + "\xff\xf0";
+}
+
 void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   uint8_t operation = input.Byte();
   uint8_t argument = input.Byte();
-  switch (operation % 7) {
-    case 0: {
-      std::string bytes = input.Bytes(argument % 64);
-      traffic.sent += bytes;
-      traffic.far.toUart.insert(traffic.far.toUart.end(), bytes.begin(), bytes.end());
-      hosted::PlatformCall();
+  switch (operation % 8) {
+    case 0: Send(traffic, input.Bytes(argument % 64)); break;
+    case 7: {
+      uint8_t option = input.Byte();
+      Send(traffic, Subnegotiation(option, argument * 128u + input.Byte(), input.Byte()));
       break;
     }
     case 1: traffic.far.lines = argument & 0xF0; break;

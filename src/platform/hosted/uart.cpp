@@ -62,7 +62,7 @@ void Uart::SignalLineError(uint8_t errors, uint8_t character) {
   UpdateInterruptLine();
 }
 
-int Uart::WakeDescriptor() const { return line ? line->WakeDescriptor() : -1; }
+pollfd Uart::WakeEvent() const { return line ? line->WakeEvent(POLLIN) : pollfd{-1, 0, 0}; }
 
 uint8_t Uart::InterruptCause() const {
   if ((interruptEnable & 0x04) && lineErrors) return 0x06;
