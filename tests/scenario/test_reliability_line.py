@@ -44,8 +44,10 @@ def sanitized(pid):
 
 
 def in_time(pid):
-    """The time S may take after the keys typed ahead."""
-    return 2.0 if sanitized(pid) else 0.2
+    """The time S may take after the keys typed ahead: 0.11 s in the release
+    build, about 1 s in the sanitizer build (more on a busy machine); 500 s
+    at the eight keys a second of a door that sleeps between them."""
+    return 5.0 if sanitized(pid) else 0.2
 
 
 def process_status(pid):

@@ -1,8 +1,11 @@
 // The telnet layer of a line, on the telnet library: the bytes of the line
 // in both directions pass through it, IACs doubled and options negotiated.
 // The far end's input is read only while its answers can be sent, as flow
-// control holds a sender on a real line: a caller who negotiates without
-// ever reading is held, and the answers waiting stay a few bytes.
+// control holds a sender on a real line: an answer that finds the line
+// backlogged is dropped (a peer may leave repeated requests unanswered),
+// and the far end is not read again until the backlog has cleared, so a
+// caller who negotiates without ever reading is held. Keys and XON/XOFF
+// need no answer and are read however full the line is.
 #include <stddef.h>
 #include <string.h>
 #include <libtelnet.h>
@@ -13,11 +16,6 @@
 
 namespace hosted {
 namespace {
-
-// Telnet bytes waiting for the line: an answer that finds no room is
-// dropped (a peer may leave repeated requests unanswered); the door's own
-// data always fits, as it is taken only when nothing waits.
-constexpr size_t PendingLimit = 64;
 
 const telnet_telopt_t DoorOptions[] = {
     {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
@@ -42,7 +40,7 @@ class TelnetLine final : public LineSide {
 
   bool Receive(uint8_t& byte) override {
     uint8_t rawByte;
-    while (received.empty() && CanAnswer() && raw->Receive(rawByte)) {
+    while (received.empty() && !Held() && raw->Receive(rawByte)) {
       Take(rawByte);
       SendPending();  // answers to the far end's negotiation
     }
@@ -70,10 +68,8 @@ class TelnetLine final : public LineSide {
     raw->Flush(mode);
   }
   bool Backlogged() const override { return raw->Backlogged(); }
-  // While the far end's input is held back, only room for output helps.
-  pollfd WakeEvent(short events) const override {
-    return raw->WakeEvent(pending.empty() && !raw->Backlogged() ? events : POLLOUT);
-  }
+  // While the far end is held, only room for output helps.
+  pollfd WakeEvent(short events) const override { return raw->WakeEvent(held ? POLLOUT : events); }
 
  private:
   static void Event(telnet_t*, telnet_event_t* event, void* self) {
@@ -82,8 +78,11 @@ class TelnetLine final : public LineSide {
 
   void Handle(const telnet_event_t& event) {
     if (event.type == TELNET_EV_SEND) {
-      if (pending.size() + event.data.size <= PendingLimit)
-        pending.insert(pending.end(), event.data.buffer, event.data.buffer + event.data.size);
+      if (answering && raw->Backlogged()) {
+        held = true;
+        return;
+      }
+      pending.insert(pending.end(), event.data.buffer, event.data.buffer + event.data.size);
     } else if (event.type == TELNET_EV_DATA) {
       for (size_t i = 0; i < event.data.size; ++i) TakeData(static_cast<uint8_t>(event.data.buffer[i]));
     } else if (SubnegotiationBufferFull(event)) {
@@ -104,8 +103,15 @@ class TelnetLine final : public LineSide {
       SkipSubnegotiation(rawByte);
       return;
     }
-    char c = static_cast<char>(rawByte);
-    telnet_recv(telnet, &c, 1);
+    const char c = static_cast<char>(rawByte);
+    Feed(&c, 1);
+  }
+
+  // What the library sends meanwhile answers the far end.
+  void Feed(const char* bytes, size_t count) {
+    answering = true;
+    telnet_recv(telnet, bytes, count);
+    answering = false;
   }
 
   // The rest of an overlong subnegotiation is dropped up to its IAC SE; an
@@ -118,10 +124,13 @@ class TelnetLine final : public LineSide {
     skippingSubnegotiation = false;
     if (rawByte == TELNET_SE) return;
     const char iacAndCommand[2] = {static_cast<char>(TELNET_IAC), static_cast<char>(rawByte)};
-    telnet_recv(telnet, iacAndCommand, 2);
+    Feed(iacAndCommand, 2);
   }
 
-  bool CanAnswer() { return SendPending() && !raw->Backlogged(); }
+  bool Held() {
+    if (held && !raw->Backlogged()) held = false;
+    return held;
+  }
 
   // A telnet Return is CR NUL or CR LF; the door sees the CR alone.
   void TakeData(uint8_t byte) {
@@ -144,6 +153,8 @@ class TelnetLine final : public LineSide {
   std::deque<uint8_t> received;
   std::deque<uint8_t> pending;
   bool lastWasReturn = false;
+  bool answering = false;  // the library's output now answers the far end
+  bool held = false;       // an answer was dropped: the far end is not read
   bool skippingSubnegotiation = false;
   bool afterIac = false;  // within a skipped subnegotiation
 };
