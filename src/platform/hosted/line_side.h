@@ -42,9 +42,9 @@ class LineSide {
   enum class FlushMode { WhenDue, Now, Finish };
   virtual void Flush(FlushMode mode) = 0;
   // More than half of the output the line holds is still waiting for the
-  // far end to take it: a layer that answers the far end's input stops
-  // reading it meanwhile, so a caller who never reads cannot grow the
-  // answers without end.
+  // far end to take it. A layer that answers the far end's input stops
+  // reading it when an answer finds the line backlogged, until the backlog
+  // clears, so a caller who never reads cannot grow the answers without end.
   virtual bool Backlogged() const = 0;
   // What wakes an idle wait that watches for `events` on this line (POLLIN
   // the far end's input, POLLOUT room for output): its host descriptor and
