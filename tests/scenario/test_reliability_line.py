@@ -111,10 +111,10 @@ class TypedAhead(unittest.TestCase):
 class NegotiationFlood(unittest.TestCase):
     """A telnet caller sends IAC DO 0 / IAC DONT 0 as fast as it can and
     reads nothing: the door stops reading once its answers back up, so it
-    stays small and mostly asleep, and the call ends at its time limit."""
+    stays small and mostly asleep; the call ends at its time limit, or at
+    once when the held caller hangs up."""
 
-    def test_a_caller_who_never_reads_is_held_and_the_call_ends_at_its_limit(self):
-        minutes = 2  # 120 seconds of flood: 12 seconds at ten times the speed
+    def call(self, minutes):
         site = Site(mail_host(1))
         door_file(site, minutes=minutes, time_on=TEN_O_CLOCK)
         port = free_port()
@@ -122,7 +122,11 @@ class NegotiationFlood(unittest.TestCase):
         self.addCleanup(door.process.kill)
         caller = Caller.dial(port)
         caller.read_until(SELECTION_PROMPT)
-        pid = program_pid(door)
+        return door, caller, program_pid(door)
+
+    def test_a_caller_who_never_reads_is_held_and_the_call_ends_at_its_limit(self):
+        minutes = 2  # 120 seconds of flood: 12 seconds at ten times the speed
+        door, caller, pid = self.call(minutes)
         release = not sanitized(pid)
         _, resident_at_menu, cpu_at_menu = process_status(pid)
         flooded = time.monotonic()
@@ -146,25 +150,41 @@ class NegotiationFlood(unittest.TestCase):
             used = (cpu - held_cpu) / os.sysconf("SC_CLK_TCK")
             self.assertLess(used, 0.1 * (time.monotonic() - held_time))
 
+    def test_a_held_caller_who_hangs_up_ends_the_run_at_once(self):
+        door, caller, pid = self.call(60)
+        flood = Flood(caller.fd, door, pid)
+        deadline = time.monotonic() + 30
+        while flood.held is None:
+            self.assertLess(time.monotonic(), deadline, "the caller's writes never stopped")
+            time.sleep(0.1)
+        flood.stop.set()
+        flood.join()
+        caller.close()
+        hung_up = time.monotonic()
+        self.assertEqual(door.finish(timeout=30), 0)
+        self.assertLess(time.monotonic() - hung_up, 3)
+        self.assertTrue(bytes(door.console).endswith(SELECTION_PROMPT + b"\r\n"), bytes(door.console)[-200:])
+
 
 class Flood(threading.Thread):
     """IAC DO 0 and IAC DONT 0 written as fast as the line takes them, never
-    a byte read, until the door ends; `samples` are its process status
-    meanwhile, `held` the time and CPU ticks when no write had gone
-    through for a second."""
+    a byte read, until the door ends or `stop` is set; `samples` are the
+    door's process status meanwhile, `held` the time and CPU ticks when no
+    write had gone through for a second."""
 
     def __init__(self, fd, door, pid):
         super().__init__(daemon=True)
         self.fd, self.door, self.pid = fd, door, pid
         self.samples = []
         self.held = None
+        self.stop = threading.Event()
         self.start()
 
     def run(self):
         os.set_blocking(self.fd, False)
         requests = (IAC + b"\xfd\x00" + IAC + b"\xfe\x00") * 1000
         last_write = time.monotonic()
-        while self.door.process.poll() is None:
+        while self.door.process.poll() is None and not self.stop.is_set():
             try:
                 self.samples.append(process_status(self.pid))
                 os.write(self.fd, requests)
