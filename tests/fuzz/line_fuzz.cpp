@@ -1,7 +1,8 @@
 // The caller's line under any traffic: bytes of every value (telnet
 // commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
 // handshake lines that come and go, a far end that stops taking output,
-// subnegotiations of any length (beyond the telnet library's buffer),
+// subnegotiations short and around the length of the telnet library's
+// buffer,
 // with the driver reading, writing, flushing and testing the carrier all
 // the while, raw or through telnet, with any flow control. What the program
 // receives is always made of bytes that were sent, in their order, and the
@@ -22,6 +23,8 @@ namespace {
 constexpr uint16_t Port = 1;
 
 struct Traffic {
+  bool telnet;
+  bool longBodySent = false;
   serial_testing::FakeLineState far;
   std::string sent;
   std::string received;
@@ -69,8 +72,14 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   switch (operation % 8) {
     case 0: Send(traffic, input.Bytes(argument % 64)); break;
     case 7: {
+      // Short bodies, or once per input through telnet a body around the
+      // library's buffer of 16,384 bytes (on a raw line only more data; more
+      // than one would cost most of the run).
       uint8_t option = input.Byte();
-      Send(traffic, Subnegotiation(option, argument * 128u + input.Byte(), input.Byte()));
+      bool around = traffic.telnet && !traffic.longBodySent && argument == 0xFF;
+      traffic.longBodySent |= around;
+      size_t length = around ? 16376u + option % 16u : argument;
+      Send(traffic, Subnegotiation(option, length, input.Byte()));
       break;
     }
     case 1: traffic.far.lines = argument & 0xF0; break;
@@ -103,13 +112,13 @@ void SetFlowControl(uint8_t flags) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::InputBytes input(data, size);
   uint8_t flags = input.Byte();
-  bool telnet = input.Byte() & 1;
   Traffic traffic;
+  traffic.telnet = input.Byte() & 1;
   fuzzing::RunProgramCode([&] {
     hosted::InstallStandardDevices();
     hosted::ResetInterrupts();
     std::unique_ptr<hosted::LineSide> line = std::make_unique<serial_testing::FakeLine>(traffic.far);
-    hosted::SerialPort(Port).Attach(telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
+    hosted::SerialPort(Port).Attach(traffic.telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
     ComInit();
     SetFlowControl(flags);
     if (!ComOpen(Port, 19200, 8, 1, 'N')) __builtin_trap();
