@@ -2,11 +2,10 @@
 // commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
 // handshake lines that come and go, a far end that stops taking output,
 // subnegotiations short and around the length of the telnet library's
-// buffer,
-// with the driver reading, writing, flushing and testing the carrier all
-// the while, raw or through telnet, with any flow control. What the program
-// receives is always made of bytes that were sent, in their order, and the
-// rings never hold more than their size.
+// buffer, with the driver reading, writing, flushing and testing the
+// carrier all the while, raw or through telnet, with any flow control.
+// What the program receives is always made of bytes that were sent, in
+// their order, and the rings never hold more than their size.
 #include <memory>
 #include <string>
 
@@ -59,11 +58,18 @@ void Send(Traffic& traffic, const std::string& bytes) {
   hosted::PlatformCall();
 }
 
-// IAC SB, an option, `length` bytes of `filler` (an IAC doubled), IAC SE.
-std::string Subnegotiation(uint8_t option, size_t length, uint8_t filler) {
-  std::string body(length, static_cast<char>(filler));
-  if (filler == 0xFF) body += body;
-  return std::string("\xff\xfa", 2) + static_cast<char>(option) + body + "\xff\xf0";
+// IAC SB, an option, a body of one byte value (an IAC doubled), IAC SE:
+// short, or once per input through telnet around the library's buffer of
+// 16,384 bytes (on a raw line only more data; more than one would cost
+// most of the run).
+void SendSubnegotiation(fuzzing::InputBytes& input, Traffic& traffic, uint8_t argument) {
+  uint8_t option = input.Byte();
+  char filler = static_cast<char>(input.Byte());
+  bool around = traffic.telnet && !traffic.longBodySent && argument == 0xFF;
+  traffic.longBodySent |= around;
+  std::string body(around ? 16376u + option % 16u : argument, filler);
+  if (filler == '\xff') body += body;
+  Send(traffic, std::string("\xff\xfa", 2) + static_cast<char>(option) + body + "\xff\xf0");
 }
 
 void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
@@ -71,17 +77,6 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   uint8_t argument = input.Byte();
   switch (operation % 8) {
     case 0: Send(traffic, input.Bytes(argument % 64)); break;
-    case 7: {
-      // Short bodies, or once per input through telnet a body around the
-      // library's buffer of 16,384 bytes (on a raw line only more data; more
-      // than one would cost most of the run).
-      uint8_t option = input.Byte();
-      bool around = traffic.telnet && !traffic.longBodySent && argument == 0xFF;
-      traffic.longBodySent |= around;
-      size_t length = around ? 16376u + option % 16u : argument;
-      Send(traffic, Subnegotiation(option, length, input.Byte()));
-      break;
-    }
     case 1: traffic.far.lines = argument & 0xF0; break;
     case 2: traffic.far.accepting = argument & 1; break;
     case 3: {
@@ -91,6 +86,7 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
     }
     case 4: ComPutChar(Port, static_cast<char>(argument)); break;
     case 5: ComFlushInput(Port); break;
+    case 7: SendSubnegotiation(input, traffic, argument); break;
     default: CarrierCheck(Port); break;
   }
   CheckRings();
