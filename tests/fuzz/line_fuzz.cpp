@@ -1,10 +1,11 @@
 // The caller's line under any traffic: bytes of every value (telnet
 // commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
 // handshake lines that come and go, a far end that stops taking output,
-// with the driver reading, writing, flushing and testing the carrier all
-// the while, raw or through telnet, with any flow control. What the program
-// receives is always made of bytes that were sent, in their order, and the
-// rings never hold more than their size.
+// subnegotiations short and around the length of the telnet library's
+// buffer, with the driver reading, writing, flushing and testing the
+// carrier all the while, raw or through telnet, with any flow control.
+// What the program receives is always made of bytes that were sent, in
+// their order, and the rings never hold more than their size.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr uint16_t Port = 1;
 
 struct Traffic {
+  bool telnet;
+  bool longBodySent = false;
   serial_testing::FakeLineState far;
   std::string sent;
   std::string received;
@@ -50,17 +53,31 @@ bool InOrderWithin(const std::string& part, const std::string& whole) {
   return true;
 }
 
+void Send(Traffic& traffic, const std::string& bytes) {
+  traffic.sent += bytes;
+  traffic.far.toUart.insert(traffic.far.toUart.end(), bytes.begin(), bytes.end());
+  hosted::PlatformCall();
+}
+
+// IAC SB, an option, a body of one byte value (an IAC doubled), IAC SE:
+// short, or once per input through telnet around the library's buffer of
+// 16,384 bytes (on a raw line only more data; more than one would cost
+// most of the run).
+void SendSubnegotiation(fuzzing::InputBytes& input, Traffic& traffic, uint8_t argument) {
+  uint8_t option = input.Byte();
+  char filler = static_cast<char>(input.Byte());
+  bool around = traffic.telnet && !traffic.longBodySent && argument == 0xFF;
+  traffic.longBodySent |= around;
+  std::string body(around ? 16376u + option % 16u : argument, filler);
+  if (filler == '\xff') body += body;
+  Send(traffic, std::string("\xff\xfa", 2) + static_cast<char>(option) + body + "\xff\xf0");
+}
+
 void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   uint8_t operation = input.Byte();
   uint8_t argument = input.Byte();
-  switch (operation % 7) {
-    case 0: {
-      std::string bytes = input.Bytes(argument % 64);
-      traffic.sent += bytes;
-      traffic.far.toUart.insert(traffic.far.toUart.end(), bytes.begin(), bytes.end());
-      hosted::PlatformCall();
-      break;
-    }
+  switch (operation % 8) {
+    case 0: Send(traffic, input.Bytes(argument % 64)); break;
     case 1: traffic.far.lines = argument & 0xF0; break;
     case 2: traffic.far.accepting = argument & 1; break;
     case 3: {
@@ -70,6 +87,7 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
     }
     case 4: ComPutChar(Port, static_cast<char>(argument)); break;
     case 5: ComFlushInput(Port); break;
+    case 7: SendSubnegotiation(input, traffic, argument); break;
     default: CarrierCheck(Port); break;
   }
   CheckRings();
@@ -91,13 +109,13 @@ void SetFlowControl(uint8_t flags) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::InputBytes input(data, size);
   uint8_t flags = input.Byte();
-  bool telnet = input.Byte() & 1;
   Traffic traffic;
+  traffic.telnet = input.Byte() & 1;
   fuzzing::RunProgramCode([&] {
     hosted::InstallStandardDevices();
     hosted::ResetInterrupts();
     std::unique_ptr<hosted::LineSide> line = std::make_unique<serial_testing::FakeLine>(traffic.far);
-    hosted::SerialPort(Port).Attach(telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
+    hosted::SerialPort(Port).Attach(traffic.telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
     ComInit();
     SetFlowControl(flags);
     if (!ComOpen(Port, 19200, 8, 1, 'N')) __builtin_trap();

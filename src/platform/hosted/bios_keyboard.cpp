@@ -48,8 +48,8 @@ class KeyboardDevice final : public Device {
  public:
   void Advance() override {}
   // Input wakes an idle wait until it ends.
-  int WakeDescriptor() const override {
-    return (source == Source::TypedOnly || inputEnded) ? -1 : InputDescriptor();
+  pollfd WakeEvent() const override {
+    return pollfd{(source == Source::TypedOnly || inputEnded) ? -1 : InputDescriptor(), POLLIN, 0};
   }
   // Keys typed while the program waits for something else go to the
   // type-ahead buffer, as the BIOS's keyboard interrupt puts them there, so

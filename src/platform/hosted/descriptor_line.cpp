@@ -110,6 +110,13 @@ bool DescriptorLine::Receive(uint8_t& byte) {
 
 bool DescriptorLine::Busy() const { return output.size() >= OutputLimit; }
 
+bool DescriptorLine::Backlogged() const { return output.size() >= OutputLimit / 2; }
+
+pollfd DescriptorLine::WakeEvent(short events) const {
+  int fd = events & POLLOUT ? setup.outFd : setup.inFd;
+  return pollfd{carrier ? fd : -1, events, 0};
+}
+
 void DescriptorLine::Put(const uint8_t* bytes, size_t count) {
   if (!writable) return;  // nobody is there to hear it
   output.append(reinterpret_cast<const char*>(bytes), count);

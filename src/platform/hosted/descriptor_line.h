@@ -32,13 +32,12 @@ class DescriptorLine final : public LineSide {
   void SetControl(uint8_t dtrAndRts) override;
   void Configure(uint32_t speed, uint8_t lineControl) override;
   void Flush(FlushMode mode) override;
-  int WakeDescriptor() const override { return carrier ? setup.inFd : -1; }
-
-  // For a layer above (telnet): room for more output, and a block of it.
-  bool Busy() const;
-  void Put(const uint8_t* bytes, size_t count);
+  bool Backlogged() const override;
+  pollfd WakeEvent(short events) const override;
 
  private:
+  bool Busy() const;
+  void Put(const uint8_t* bytes, size_t count);
   bool Due(uint64_t& last);
   void Fill();
   void WriteOut();

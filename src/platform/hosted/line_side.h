@@ -1,6 +1,7 @@
 // The outside end of a virtual serial port: what is connected to the UART's
 // pins (a serial device, a pty, a socket, standard input and output).
 #pragma once
+#include <poll.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -42,8 +43,15 @@ class LineSide {
   // waiting (briefly) until everything has gone.
   enum class FlushMode { WhenDue, Now, Finish };
   virtual void Flush(FlushMode mode) = 0;
-  // A descriptor whose input wakes an idle wait, or -1.
-  virtual int WakeDescriptor() const = 0;
+  // More than half of the output the line holds is still waiting for the
+  // far end to take it. A layer that answers the far end's input stops
+  // reading it when an answer finds the line backlogged, until the backlog
+  // clears, so a caller who never reads cannot grow the answers without end.
+  virtual bool Backlogged() const = 0;
+  // What wakes an idle wait that watches for `events` on this line (POLLIN
+  // the far end's input, POLLOUT room for output): its host descriptor and
+  // the events, fd -1 when nothing can come.
+  virtual pollfd WakeEvent(short events) const = 0;
 };
 
 // The line a setting names ("tty:PATH", "tcp:HOST:PORT", "listen:[HOST:]PORT",

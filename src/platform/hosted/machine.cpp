@@ -46,8 +46,8 @@ void IdleWait(unsigned long microseconds) {
   pollfd descriptors[8];
   int count = 0;
   for (Device* device = firstDevice; device && count < 8; device = device->nextDevice) {
-    int fd = device->WakeDescriptor();
-    if (fd >= 0) descriptors[count++] = pollfd{fd, POLLIN, 0};
+    pollfd wake = device->WakeEvent();
+    if (wake.fd >= 0) descriptors[count++] = wake;
   }
   Time().WaitForInput(descriptors, count, microseconds);
 }

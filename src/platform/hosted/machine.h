@@ -3,6 +3,7 @@
 // pending interrupt is delivered there, before the call returns. The
 // program calls the platform constantly while it waits, so this is enough.
 #pragma once
+#include <poll.h>
 
 namespace hosted {
 
@@ -12,8 +13,8 @@ class Device {
   // Moves what the outside end has sent into the device's registers and
   // raises its interrupt line when due.
   virtual void Advance() = 0;
-  // A descriptor whose input wakes an idle wait, or -1.
-  virtual int WakeDescriptor() const { return -1; }
+  // The descriptor and events that wake an idle wait, fd -1 for none.
+  virtual pollfd WakeEvent() const { return pollfd{-1, 0, 0}; }
   // Hands what the device has buffered for the outside to the host; the
   // program is about to wait.
   virtual void Settle() {}

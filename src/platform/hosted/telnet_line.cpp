@@ -1,6 +1,13 @@
 // The telnet layer of a line, on the telnet library: the bytes of the line
 // in both directions pass through it, IACs doubled and options negotiated.
+// The far end's input is read only while its answers can be sent, as flow
+// control holds a sender on a real line: an answer that finds the line
+// backlogged is dropped (a peer may leave repeated requests unanswered),
+// and the far end is not read again until the backlog has cleared, so a
+// caller who negotiates without ever reading is held. Keys and XON/XOFF
+// need no answer and are read however full the line is.
 #include <stddef.h>
+#include <string.h>
 #include <libtelnet.h>
 
 #include <deque>
@@ -33,9 +40,8 @@ class TelnetLine final : public LineSide {
 
   bool Receive(uint8_t& byte) override {
     uint8_t rawByte;
-    while (received.empty() && raw->Receive(rawByte)) {
-      char c = static_cast<char>(rawByte);
-      telnet_recv(telnet, &c, 1);
+    while (received.empty() && !Held() && raw->Receive(rawByte)) {
+      Take(rawByte);
       SendPending();  // answers to the far end's negotiation
     }
     if (received.empty()) return false;
@@ -61,7 +67,9 @@ class TelnetLine final : public LineSide {
     SendPending();
     raw->Flush(mode);
   }
-  int WakeDescriptor() const override { return raw->WakeDescriptor(); }
+  bool Backlogged() const override { return raw->Backlogged(); }
+  // While the far end is held, only room for output helps.
+  pollfd WakeEvent(short events) const override { return raw->WakeEvent(held ? POLLOUT : events); }
 
  private:
   static void Event(telnet_t*, telnet_event_t* event, void* self) {
@@ -70,10 +78,58 @@ class TelnetLine final : public LineSide {
 
   void Handle(const telnet_event_t& event) {
     if (event.type == TELNET_EV_SEND) {
+      if (answering && raw->Backlogged()) {
+        held = true;
+        return;
+      }
       pending.insert(pending.end(), event.data.buffer, event.data.buffer + event.data.size);
     } else if (event.type == TELNET_EV_DATA) {
       for (size_t i = 0; i < event.data.size; ++i) TakeData(static_cast<uint8_t>(event.data.buffer[i]));
+    } else if (SubnegotiationBufferFull(event)) {
+      skippingSubnegotiation = true;  // the library would take the rest of the body as data
     }
+  }
+
+  // The library's buffer of a subnegotiation body refused a byte (too long,
+  // or no memory). The library leaves the error code unset, so the refusal
+  // is known by the function that reports it.
+  static bool SubnegotiationBufferFull(const telnet_event_t& event) {
+    if (event.type != TELNET_EV_WARNING && event.type != TELNET_EV_ERROR) return false;
+    return event.error.func && strcmp(event.error.func, "_buffer_byte") == 0;
+  }
+
+  void Take(uint8_t rawByte) {
+    if (skippingSubnegotiation) {
+      SkipSubnegotiation(rawByte);
+      return;
+    }
+    const char c = static_cast<char>(rawByte);
+    Feed(&c, 1);
+  }
+
+  // What the library sends meanwhile answers the far end.
+  void Feed(const char* bytes, size_t count) {
+    answering = true;
+    telnet_recv(telnet, bytes, count);
+    answering = false;
+  }
+
+  // The rest of an overlong subnegotiation is dropped up to its IAC SE; an
+  // IAC with any other command ends it too, and the library takes that
+  // command, as it does after a body of normal length.
+  void SkipSubnegotiation(uint8_t rawByte) {
+    bool command = afterIac && rawByte != TELNET_IAC;
+    afterIac = !afterIac && rawByte == TELNET_IAC;
+    if (!command) return;
+    skippingSubnegotiation = false;
+    if (rawByte == TELNET_SE) return;
+    const char iacAndCommand[2] = {static_cast<char>(TELNET_IAC), static_cast<char>(rawByte)};
+    Feed(iacAndCommand, 2);
+  }
+
+  bool Held() {
+    if (held && !raw->Backlogged()) held = false;
+    return held;
   }
 
   // A telnet Return is CR NUL or CR LF; the door sees the CR alone.
@@ -97,6 +153,10 @@ class TelnetLine final : public LineSide {
   std::deque<uint8_t> received;
   std::deque<uint8_t> pending;
   bool lastWasReturn = false;
+  bool answering = false;  // the library's output now answers the far end
+  bool held = false;       // an answer was dropped: the far end is not read
+  bool skippingSubnegotiation = false;
+  bool afterIac = false;  // within a skipped subnegotiation
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ void Uart::SignalLineError(uint8_t errors, uint8_t character) {
   UpdateInterruptLine();
 }
 
-int Uart::WakeDescriptor() const { return line ? line->WakeDescriptor() : -1; }
+pollfd Uart::WakeEvent() const { return line ? line->WakeEvent(POLLIN) : pollfd{-1, 0, 0}; }
 
 size_t Uart::FifoRoom() const { return fifos ? uart::FifoDepth : 1; }
 

@@ -24,7 +24,7 @@ class Uart final : public PortDevice, public Device {
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
   void Advance() override;
-  int WakeDescriptor() const override;
+  pollfd WakeEvent() const override;
 
   // Replaces the outside end (nullptr: nothing attached) and puts every
   // register back to its power-on value.

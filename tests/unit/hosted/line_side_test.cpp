@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/hosted/line_side.h"
+#include "unit/serial/fake_line.h"
 
 namespace {
 
@@ -121,6 +122,25 @@ TEST(LineSideTest, TelnetOffersItsOptionsDoublesIacAndHidesNegotiation) {
   EXPECT_EQ(ReceiveAll(*line), "x\ry\rz\xff");
   line->Flush(LineSide::FlushMode::Now);
   EXPECT_NE(ReadAvailable(pair.farEnd).find("\xff\xfc\x18"), std::string::npos);  // WONT terminal type
+}
+
+// A far end that has stopped reading: keys and XOFF still come through, a
+// request for an answer is dropped and holds the far end until the line
+// takes output again, and the held input then follows in order.
+TEST(LineSideTest, TelnetHoldsAFarEndThatNegotiatesWithoutReading) {
+  serial_testing::FakeLineState far;
+  auto line = hosted::TelnetOver(std::make_unique<serial_testing::FakeLine>(far));
+  far.fromUart.clear();
+  far.accepting = false;
+  const std::string input = std::string("k\x13\xff\xfd\x18" "after", 10);  // DO terminal type
+  far.toUart.assign(input.begin(), input.end());
+  EXPECT_EQ(ReceiveAll(*line), "k\x13");
+  EXPECT_EQ(far.toUart.size(), 5u);  // held after the request
+  EXPECT_EQ(line->WakeEvent(POLLIN).events, POLLOUT);
+  far.accepting = true;
+  EXPECT_EQ(ReceiveAll(*line), "after");
+  EXPECT_EQ(far.fromUart, "");  // the request went unanswered
+  EXPECT_EQ(line->WakeEvent(POLLIN).events, POLLIN);
 }
 
 // A loopback address with a port nobody uses, found by binding port 0.

@@ -1,0 +1,226 @@
+"""A hostile caller on the line: keys typed far ahead, a telnet caller who
+floods negotiation without ever reading, and subnegotiations of any
+length. The door takes what was typed at once, stays small and asleep
+while held, and ends the call at its limit."""
+
+import os
+import subprocess
+import threading
+import time
+import unittest
+
+from kvscenario import LOCAL_ARGS, SELECTION_PROMPT, Site
+from remote_caller import START_OF_DAY, TEN_O_CLOCK, Caller, Door, door_file, free_port, telnet_data
+from test_remote_line import OUT_OF_TIME, mail_host
+
+IAC, SB, SE = b"\xff", b"\xfa", b"\xf0"
+NAWS = b"\x1f"
+SKIPPED = b"S\r\n\r\n"  # the menu's S, the door's last words
+TEN_TIMES = START_OF_DAY + " x10"
+MIB = 1024 * 1024
+
+
+def program_pid(door):
+    """The kvscan process itself, below faketime when it runs there."""
+    pid = door.process.pid
+    deadline = time.monotonic() + 10
+    while not os.readlink("/proc/%d/exe" % pid).endswith("kvscan"):
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as children:
+            below = children.read().split()
+        if below:
+            pid = int(below[0])
+        elif time.monotonic() > deadline:
+            raise AssertionError("no kvscan below process %d" % door.process.pid)
+        else:
+            time.sleep(0.01)
+    return pid
+
+
+def sanitized(pid):
+    """Is the binary the sanitizer build? It is many times slower and
+    larger, so its bounds are those of growth, not of the release build."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return "libasan" in maps.read()
+
+
+def in_time(pid):
+    """The time S may take after the keys typed ahead: 0.11 s in the release
+    build, about 1 s in the sanitizer build (more on a busy machine); 500 s
+    at the eight keys a second of a door that sleeps between them."""
+    return 5.0 if sanitized(pid) else 0.2
+
+
+def process_status(pid):
+    """Peak and current resident size (bytes) and CPU time used (ticks)."""
+    with open("/proc/%d/status" % pid) as f:
+        fields = dict(line.split(":", 1) for line in f)
+    with open("/proc/%d/stat" % pid) as f:
+        times = f.read().rsplit(")", 1)[1].split()
+    return (int(fields["VmHWM"].split()[0]) * 1024, int(fields["VmRSS"].split()[0]) * 1024,
+            int(times[11]) + int(times[12]))
+
+
+class TypedAhead(unittest.TestCase):
+    """S typed after thousands of other keys ends the run at once: the door
+    never sleeps while keys are waiting in its ring."""
+
+
+    def test_caller_types_thousands_of_keys_ahead_then_s(self):
+        # A DTE-locked line throttles a full ring with XOFF alone; without
+        # the lock the driver would drop DTR, which hangs up a socket.
+        for keys, option, dte_lock in ((4000, "", True), (4000, ",telnet", True), (80, "", False)):
+            with self.subTest(keys=keys, option=option):
+                site = Site(mail_host(1))
+                door_file(site, dte_lock=dte_lock)
+                port = free_port()
+                door = Door(site, "listen:127.0.0.1:%d%s" % (port, option))
+                self.addCleanup(door.process.kill)
+                caller = Caller.dial(port)
+                caller.read_until(SELECTION_PROMPT)
+                bound = in_time(door.process.pid)
+                menu_end = len(caller.received)
+                typed = time.monotonic()
+                caller.send(b"x" * keys + b"S")
+                self.assertEqual(door.finish(timeout=10), 0)
+                took = time.monotonic() - typed
+                caller.read_to_end()
+                self.assertTrue(telnet_data(bytes(caller.received[menu_end:])).endswith(SKIPPED))
+                self.assertLess(took, bound)
+
+    def test_local_keyboard_types_thousands_of_keys_ahead_then_s(self):
+        site = Site(mail_host(1))
+        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "KVSCAN_DRIVE_C": site.c,
+                       "QJ": "ZAP"}
+        door = subprocess.Popen([os.environ["KVSCAN_BIN"]] + LOCAL_ARGS.split(), cwd=site.work,
+                                env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(door.kill)
+        console = Caller(door.stdout.fileno())
+        console.read_until(SELECTION_PROMPT)
+        bound = in_time(door.pid)
+        typed = time.monotonic()
+        door.stdin.write(b"x" * 4000 + b"S")
+        door.stdin.flush()
+        self.assertEqual(door.wait(10), 0)
+        took = time.monotonic() - typed
+        self.assertTrue(console.read_to_end().endswith(SKIPPED))
+        self.assertLess(took, bound)
+        door.stdin.close()
+        door.stdout.close()
+
+
+class NegotiationFlood(unittest.TestCase):
+    """A telnet caller sends IAC DO 0 / IAC DONT 0 as fast as it can and
+    reads nothing: the door stops reading once its answers back up, so it
+    stays small and mostly asleep; the call ends at its time limit, or at
+    once when the held caller hangs up."""
+
+    def call(self, minutes):
+        site = Site(mail_host(1))
+        door_file(site, minutes=minutes, time_on=TEN_O_CLOCK)
+        port = free_port()
+        door = Door(site, "listen:127.0.0.1:%d,telnet" % port, faketime=TEN_TIMES)
+        self.addCleanup(door.process.kill)
+        caller = Caller.dial(port)
+        caller.read_until(SELECTION_PROMPT)
+        return door, caller, program_pid(door)
+
+    def test_a_caller_who_never_reads_is_held_and_the_call_ends_at_its_limit(self):
+        minutes = 2  # 120 seconds of flood: 12 seconds at ten times the speed
+        door, caller, pid = self.call(minutes)
+        release = not sanitized(pid)
+        _, resident_at_menu, cpu_at_menu = process_status(pid)
+        flooded = time.monotonic()
+        flood = Flood(caller.fd, door, pid)
+        self.assertEqual(door.finish(timeout=60), 0)
+        took = time.monotonic() - flooded
+        flood.join()
+        self.assertTrue(bytes(door.console).endswith(OUT_OF_TIME), bytes(door.console)[-200:])
+        self.assertLess(abs(took - minutes * 60 / 10), 3)
+        peak, _, cpu = flood.samples[-1]
+        if release:
+            self.assertLessEqual(peak, 8 * MIB)
+        else:
+            self.assertLess(peak - resident_at_menu, 2 * MIB)
+        # Once the socket buffers are full the caller is held, and the door
+        # sleeps until the caller reads (the sanitizer build is still
+        # working through the buffers when the call ends).
+        self.assertIsNotNone(flood.held, "the caller's writes never stopped")
+        held_time, held_cpu = flood.held
+        if release:
+            used = (cpu - held_cpu) / os.sysconf("SC_CLK_TCK")
+            self.assertLess(used, 0.1 * (time.monotonic() - held_time))
+
+    def test_a_held_caller_who_hangs_up_ends_the_run_at_once(self):
+        door, caller, pid = self.call(60)
+        flood = Flood(caller.fd, door, pid)
+        deadline = time.monotonic() + 30
+        while flood.held is None:
+            self.assertLess(time.monotonic(), deadline, "the caller's writes never stopped")
+            time.sleep(0.1)
+        flood.stop.set()
+        flood.join()
+        caller.close()
+        hung_up = time.monotonic()
+        self.assertEqual(door.finish(timeout=30), 0)
+        self.assertLess(time.monotonic() - hung_up, 3)
+        self.assertTrue(bytes(door.console).endswith(SELECTION_PROMPT + b"\r\n"), bytes(door.console)[-200:])
+
+
+class Flood(threading.Thread):
+    """IAC DO 0 and IAC DONT 0 written as fast as the line takes them, never
+    a byte read, until the door ends or `stop` is set; `samples` are the
+    door's process status meanwhile, `held` the time and CPU ticks when no
+    write had gone through for a second."""
+
+    def __init__(self, fd, door, pid):
+        super().__init__(daemon=True)
+        self.fd, self.door, self.pid = fd, door, pid
+        self.samples = []
+        self.held = None
+        self.stop = threading.Event()
+        self.start()
+
+    def run(self):
+        os.set_blocking(self.fd, False)
+        requests = (IAC + b"\xfd\x00" + IAC + b"\xfe\x00") * 1000
+        last_write = time.monotonic()
+        while self.door.process.poll() is None and not self.stop.is_set():
+            try:
+                self.samples.append(process_status(self.pid))
+                os.write(self.fd, requests)
+                last_write = time.monotonic()
+            except BlockingIOError:
+                if self.held is None and time.monotonic() - last_write > 1:
+                    self.held = (time.monotonic(), self.samples[-1][2])
+                time.sleep(0.05)
+            except OSError:  # the door has gone
+                return
+
+
+class LongSubnegotiation(unittest.TestCase):
+    """No byte of a subnegotiation body becomes a key, whatever its length;
+    the S after it is the caller's next key."""
+
+    def test_subnegotiation_bodies_of_any_length_are_never_keys(self):
+        bodies = {"short": b"\x00\x50\x00\x19", "just over the library's buffer": b"A" * 16386,
+                  "long": b"A" * 100000, "doubled IACs": (b"A" + IAC + IAC) * 10000,
+                  "ended by another command": b"A" * 20000 + IAC + b"\xfd\x00"}
+        for name, body in bodies.items():
+            with self.subTest(body=name):
+                site = Site(mail_host(1))
+                door_file(site, dte_lock=True)
+                port = free_port()
+                door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
+                self.addCleanup(door.process.kill)
+                caller = Caller.dial(port)
+                caller.read_until(SELECTION_PROMPT)
+                menu_end = len(caller.received)
+                end = b"" if body.endswith(b"\xfd\x00") else IAC + SE
+                caller.send(IAC + SB + NAWS + body + end + b"S")
+                self.assertEqual(door.finish(timeout=30), 0)
+                caller.read_to_end()
+                self.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
+
+
+if __name__ == "__main__":
+    unittest.main()
