@@ -41,7 +41,7 @@ void LoadCallerRecord() {
     ReportUnexpectedError("User name read does not match user name in .DAT file");
   }
   QueuedConferences = 0;
-  for (uint16_t conference = 1; conference <= ConferenceCount; ++conference)
+  for (uint16_t conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference)
     if (HasAccess(conference) && CallerQueued(conference)) ++QueuedConferences;
 }
 

@@ -5,16 +5,14 @@
 #include "share/shared_access.h"
 #include "support/memory_blocks.h"
 
-FarPointer ConferenceTable[ConferenceMax + 1];
-int32_t ConferenceCount = 0;
-
 namespace {
+ConferenceTableRecord Table;
 RecordFile ConferenceFile;
 uint8_t RecordBuffer[ConferenceRecordSize];
 
 void LoadConferenceRecord(uint16_t conference) {
   FarPointer block = AllocateFilledBlock(ConferenceRecordSize, 0);
-  ConferenceTable[conference] = block;
+  Table.Blocks[conference] = block;
   if (IsNull(block)) {
     SetLastFileError(255);
     ReportUnexpectedError("Unable to allocate confernece buffer");
@@ -25,6 +23,8 @@ void LoadConferenceRecord(uint16_t conference) {
 }
 }  // namespace
 
+const ConferenceTableRecord& ConferenceTable = Table;
+
 void LoadConferenceTable() {
   AssignRecordFile(ConferenceFile, DoorInfo.SystemDir + "KVMCONF.DAT");
   SharedOpenRetry(ConferenceFile, ConferenceRecordSize);
@@ -32,16 +32,18 @@ void LoadConferenceTable() {
   // The count is of the records loaded, not of the file's size at the open:
   // another node may cut the file while a locked record is waited for.
   // Records beyond the 255th have no place in the table and are ignored.
-  ConferenceCount = 0;
-  while (ConferenceCount < ConferenceMax && !AtEndOfFile(ConferenceFile)) {
-    LoadConferenceRecord(static_cast<uint16_t>(ConferenceCount + 1));
-    ++ConferenceCount;
+  Table.ConferenceCount = 0;
+  while (Table.ConferenceCount < ConferenceMax && !AtEndOfFile(ConferenceFile)) {
+    LoadConferenceRecord(static_cast<uint16_t>(Table.ConferenceCount + 1));
+    ++Table.ConferenceCount;
   }
   CloseRecordFile(ConferenceFile);
 }
 
+void ResetConferenceTable() { Table = ConferenceTableRecord{}; }
+
 bool HasAccess(uint16_t conference) {
-  FarPointer record = ConferenceTable[conference];
+  FarPointer record = Table.Blocks[conference];
   uint16_t stored = static_cast<uint16_t>(FarReadByte(FarPointer{record.segment, RequiredLevelOffset}) |
                                           FarReadByte(FarPointer{record.segment, RequiredLevelOffset + 1}) << 8);
   int32_t required = static_cast<int16_t>(stored);

@@ -9,11 +9,17 @@ constexpr uint16_t ConferenceRecordSize = 128;
 constexpr uint8_t RequiredLevelOffset = 0;
 constexpr uint8_t ExactLevelOffset = 44;
 
-// One DOS memory block per conference record, indexed 1 to 255.
-extern FarPointer ConferenceTable[ConferenceMax + 1];
-// Records loaded: those of the file, at most 255 (later ones are ignored).
-extern int32_t ConferenceCount;
+// The conference table, written only by its loader.
+struct ConferenceTableRecord {
+  // One DOS memory block per conference record, indexed 1 to 255.
+  FarPointer Blocks[ConferenceMax + 1];
+  // Records loaded: those of the file, at most 255 (later ones are ignored).
+  int32_t ConferenceCount;
+};
+extern const ConferenceTableRecord& ConferenceTable;
 
 void LoadConferenceTable();
+// No conference loaded, as at the program's start.
+void ResetConferenceTable();
 // May the caller (DoorInfo's SecurityLevel) read conference n?
 bool HasAccess(uint16_t conference);

@@ -59,7 +59,7 @@ void AskSelection() {
 }
 
 void ScanConferences() {
-  for (uint16_t conference = 1; conference <= ConferenceCount; ++conference) {
+  for (uint16_t conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference) {
     if (!HasAccess(conference)) continue;
     if (ScanSelection() == ScanChoice::All || CallerQueued(conference))
       ScanConference(static_cast<uint8_t>(conference));

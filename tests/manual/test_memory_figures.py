@@ -5,13 +5,13 @@ the program's sources."""
 import math
 import os
 import re
-import struct
+import sys
 import unittest
 
 from manual_text import SOURCE_DIR, section, tables
 
-PARAGRAPH = 16
-PSP = 256
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+from memory_figures import PARAGRAPH, load_figures  # noqa: E402
 
 
 def source_constant(relative, name):
@@ -23,18 +23,6 @@ def block(size):
     """What a DOS memory block of `size` bytes costs: whole paragraphs and
     the header paragraph."""
     return math.ceil(size / PARAGRAPH) * PARAGRAPH + PARAGRAPH
-
-
-def load_figures(path):
-    """(load image bytes, maximum allocation bytes, program block bytes)
-    from an MZ header."""
-    with open(path, "rb") as f:
-        header = f.read(14)
-    signature, last_page, pages, _, header_paragraphs, _, maximum = struct.unpack("<2s6H", header)
-    assert signature == b"MZ"
-    image = (pages - 1) * 512 + (last_page or 512) - header_paragraphs * PARAGRAPH
-    extra = maximum * PARAGRAPH
-    return image, extra, PSP + math.ceil(image / PARAGRAPH) * PARAGRAPH + extra
 
 
 class MemoryFigures(unittest.TestCase):
@@ -64,7 +52,8 @@ class MemoryFigures(unittest.TestCase):
         if not os.path.exists(exe):
             self.skipTest("no DOS build here")
         image, extra, program = load_figures(exe)
-        self.assertEqual(self.figure(0), program)
+        self.assertEqual(self.figure(0), program,
+                         f"the program's size changed: run tools/memory_figures.py {exe}")
         self.assertIn("the %d-byte load image and %d bytes" % (image, extra), self.rows[0][0])
         total = program + self.figure(1) + self.figure(2) + int(self.rows[3][1].split()[-1])
         self.assertEqual(self.figure(4), total)

@@ -4,6 +4,7 @@
 #include "host/switches.h"
 #include "host/system_files.h"
 #include "logs/io_errors.h"
+#include "scan/conference_table.h"
 #include "scan/run_state.h"
 #include "share/open_mode.h"
 #include "share/shared_access.h"
@@ -18,6 +19,7 @@ void ResetProgramRecords() {
   ResetDoorInfo();
   ResetSystemFiles();
   ResetScanState();
+  ResetConferenceTable();
   ResetPause();
   ClearStatusTexts();
   SetShareMode(ShareKind::ReadWrite);

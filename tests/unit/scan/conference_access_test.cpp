@@ -34,10 +34,10 @@ TEST(HasAccess, ComparesTheSignedLevelOrDemandsItExactly) {
     FarWriteByte(FarPointer{record.segment, RequiredLevelOffset}, c.storedLevel & 0xFF);
     FarWriteByte(FarPointer{record.segment, RequiredLevelOffset + 1}, c.storedLevel >> 8);
     FarWriteByte(FarPointer{record.segment, ExactLevelOffset}, c.exact ? 1 : 0);
-    ConferenceTable[7] = record;
+    testing_support::Writable(ConferenceTable).Blocks[7] = record;
     testing_support::Writable(DoorInfo).SecurityLevel = c.callerLevel;
     EXPECT_EQ(HasAccess(7), c.access) << c.storedLevel << (c.exact ? " exact " : " ") << c.callerLevel;
-    ReleaseBlock(ConferenceTable[7]);
+    ReleaseBlock(record);
   }
 }
 
