@@ -14,9 +14,7 @@ class RemoteTerminalTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    Ports[1].XonXoffOut = true;
-    Ports[1].KeepXonXoff = false;
-    OpenPort(1);
+    OpenPort(1, {.xonXoffOut = true, .keepXonXoff = false});
   }
 };
 

@@ -10,7 +10,6 @@
 
 #include "host/door_info.h"
 #include "platform/hosted/machine.h"
-#include "serial/service.h"
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 #include "terminal_fixture.h"
@@ -66,10 +65,7 @@ class HeldLine : public serial_testing::DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
-    Ports[1].XonXoffOut = true;
-    Ports[1].KeepXonXoff = false;
-    Ports[1].CtsOut = true;
-    OpenPort(1);
+    OpenPort(1, {.xonXoffOut = true, .ctsOut = true, .keepXonXoff = false});
     terminal_testing::StartCall(1);
     Guard().Watch(&platform.Clock(), &far[1]);
   }

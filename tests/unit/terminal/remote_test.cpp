@@ -55,7 +55,7 @@ TEST_F(RemoteCaller, FlushInputEmptiesBothKeyboards) {
   Send(1, "typed ahead");
   platform.TypeKeys("local");
   FlushInput(1);
-  EXPECT_EQ(Unread(1), 0);
+  EXPECT_EQ(Take(1, 20), "");
   EXPECT_EQ(platform.KeysWaiting(), 0);
 }
 

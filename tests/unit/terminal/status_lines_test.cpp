@@ -1,8 +1,9 @@
-// The status rows of a remote call, on a port whose carrier is up (nothing
-// attached to the UART: its modem status reads FFh).
+// The status rows of a remote call, on a port whose carrier is up: the
+// driver's start-up gives port 1 its address, where nothing answers, so the
+// modem status reads FFh.
 #include <gtest/gtest.h>
 
-#include "serial/port_records.h"
+#include "serial/port_open.h"
 #include "support/program_records.h"
 #include "support/screen_writes.h"
 #include "terminal/screen.h"
@@ -19,7 +20,7 @@ class StatusRows : public terminal_testing::LocalRun {
   void SetUp() override {
     LocalRun::SetUp();
     DetectVideo();
-    Ports[1].BaseAddress = 0x3F8;
+    ComInit();
     testing_support::Writable(DoorInfo).ComPort = 1;
     testing_support::Writable(DoorInfo).ThisTime = 30;
     SetStatusTexts(" JOHN DOE ", "KVSCAN Message Base Scan");
