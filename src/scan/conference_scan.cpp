@@ -71,8 +71,6 @@ int32_t ReadLastRead(uint8_t conference) {
 
 void AddNew(int32_t count) { CountNewMessages(count, Current.queued); }
 
-// The entries after the first new one count as new by their places; the
-// deleted ones among them are taken off again.
 // The mail to the caller at index position p (from 1): new, old or skipped.
 void TallyMailToCaller(int32_t position, uint8_t conference) {
   OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
@@ -84,6 +82,8 @@ void TallyMailToCaller(int32_t position, uint8_t conference) {
   if (PointerRecord[SkipFlagOffset] == 0) CountMailToCaller(conference, PointerRecord[OldFlagOffset] != 0);
 }
 
+// The entries after the first new one count as new by their places; the
+// deleted ones among them are taken off again.
 void CountEntry(const uint8_t* entry, int32_t position) {
   int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
   bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;

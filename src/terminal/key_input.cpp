@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t InactivityLimit = 180;
 constexpr int32_t WarningBeforeLogOff = 60;
 // The deadline of a wait that runs past midnight is moved back by 86399
 // seconds once the clock reads a morning time.
@@ -73,7 +72,7 @@ char AskKey(CommPort port, const Text& allowed, char enterKey) {
 
 uint8_t WaitForKey(CommPort port) {
   bool warned = false;
-  int32_t deadline = SecondsOfDay() + InactivityLimit;
+  int32_t deadline = SecondsOfDay() + InactivityLimitSeconds;
   for (;;) {
     UpdateStatusLines(port, MinutesLeft());
     uint8_t key = TakeKey(port);

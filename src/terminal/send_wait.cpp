@@ -9,7 +9,7 @@
 namespace {
 // A hold as long as the inactivity limit logs the caller off, as a key
 // wait does; XON and XOFF are not keys.
-constexpr uint32_t HoldLimitMilliseconds = 180000;
+constexpr uint32_t HoldLimitMilliseconds = InactivityLimitSeconds * 1000u;
 }  // namespace
 
 void WaitUntilSent(CommPort port) {

@@ -42,7 +42,8 @@ const char Usage[] =
     "  any but none may end in \",telnet\" (the line speaks telnet).\n"
     "\n"
     "Exit code 0 after a run or an orderly stop, 1 when a local run cannot\n"
-    "create its door file, the DOS error code after a fatal I/O error.\n"
+    "create its door file, the DOS error code after a fatal I/O error, and\n"
+    "128 + the signal after SIGTERM or SIGINT (SIGHUP ends as a lost carrier).\n"
     "\n";
 
 // The sysop manual beside the installed program (PREFIX/bin/kvscan has it
