@@ -5,8 +5,8 @@
 #include <stdlib.h>
 
 #include "host/door_info.h"
-#include "platform/hosted/process_state.h"
-#include "scan/caller_port.h"
+#include "platform/hosted/dos/process_state.h"
+#include "run/caller_port.h"
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
 #include "support/format.h"

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "platform/hosted/dos_handles.h"
-#include "platform/hosted/file_sharing.h"
+#include "platform/hosted/dos/dos_handles.h"
+#include "platform/hosted/dos/file_sharing.h"
 
 namespace {
 

@@ -8,8 +8,10 @@ Reads every quoted #include of the files under SOURCE_DIR and fails on
  - a program file that includes a file of platform/hosted or platform/dos,
    and a target that includes more than the platform interfaces and its own
    files;
- - an excepted include that is no longer there.
-Usage: layer_check.py SOURCE_DIR
+ - an excepted include that is no longer there, or whose including file is
+   gone.
+Usage: layer_check.py SOURCE_DIR [--exception INCLUDING INCLUDED WHY]...
+(an --exception adds to EXCEPTIONS, as the probe trees need)
 """
 import os
 import re
@@ -19,6 +21,7 @@ import sys
 # and of every folder on a lower layer. Folders on one line share a layer
 # and may not include each other.
 LAYERS = [
+    ["run"],
     ["scan"],
     ["logs"],
     ["host"],
@@ -31,16 +34,13 @@ LAYERS = [
 # The two targets under the platform interfaces: each uses the interfaces and
 # its own files, and its entry starts the program.
 TARGETS = ["platform/hosted", "platform/dos"]
-PROGRAM_ENTRY = "scan/program_main.h"
+PROGRAM_ENTRY = "run/program_main.h"
 
 # Lower subsystems that use an operation or record of a higher one, by
-# design. Each entry: (including file, included file, why).
-EXCEPTIONS = [
-    ("host/door_info.cpp", "logs/io_errors.h",
-     "a door file that cannot be opened is reported with its I/O error text"),
-    ("host/local_mode.cpp", "logs/io_errors.h",
-     "a local door file that cannot be created ends the run through the I/O check"),
-]
+# design. Each entry: (including file, included file, why). None today: a
+# lower folder that needs a higher one's record or operation gets it moved
+# down or handed down instead.
+EXCEPTIONS = []
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -87,8 +87,8 @@ def read_includes(root):
     return includes
 
 
-def order_faults(includes):
-    allowed = {(a, b) for a, b, _ in EXCEPTIONS}
+def order_faults(includes, exceptions):
+    allowed = {(a, b) for a, b, _ in exceptions}
     faults = []
     for path, included in sorted(includes.items()):
         target = target_of(path)
@@ -112,6 +112,17 @@ def order_faults(includes):
                     path, name) not in allowed:
                 faults.append(f"{path} includes {name}: {name.split('/')[0]}/ is not below "
                               f"{path.split('/')[0]}/")
+    return faults
+
+
+def exception_faults(includes, exceptions):
+    """An exception whose file or include is gone is taken off the list."""
+    faults = []
+    for path, name, _ in exceptions:
+        if path not in includes:
+            faults.append(f"{path} no longer exists: take it off the exception list")
+        elif name not in includes[path]:
+            faults.append(f"{path} no longer includes {name}: take it off the exception list")
     return faults
 
 
@@ -166,13 +177,24 @@ def circles(includes):
     return sorted(parts)
 
 
-def main():
-    if len(sys.argv) != 2:
+def parse_arguments(arguments):
+    """The source tree and the exceptions, those of the command line added."""
+    if not arguments:
         sys.exit(__doc__)
-    includes = read_includes(sys.argv[1])
-    faults = order_faults(includes)
-    faults += [f"{path} no longer includes {name}: take it off the exception list"
-               for path, name, _ in EXCEPTIONS if name not in includes.get(path, [name])]
+    root, rest, exceptions = arguments[0], arguments[1:], list(EXCEPTIONS)
+    while rest:
+        if rest[0] != "--exception" or len(rest) < 4:
+            sys.exit(__doc__)
+        exceptions.append(tuple(rest[1:4]))
+        rest = rest[4:]
+    return root, exceptions
+
+
+def main():
+    root, exceptions = parse_arguments(sys.argv[1:])
+    includes = read_includes(root)
+    faults = order_faults(includes, exceptions)
+    faults += exception_faults(includes, exceptions)
     for part in circles(includes):
         inside = [f"{path} includes {name}" for path, names in sorted(includes.items())
                   for name in names if node_of(path) in part and node_of(name) in part

@@ -4,7 +4,7 @@
 #include "host/door_file_lines.h"
 #include "host/local_mode.h"
 #include "host/switches.h"
-#include "logs/io_errors.h"
+#include "share/io_errors.h"
 #include "platform/dos_system.h"
 #include "platform/timing.h"
 #include "share/io_result.h"
@@ -12,7 +12,7 @@
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 
 namespace {
 

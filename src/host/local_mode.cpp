@@ -4,11 +4,11 @@
 #include "host/door_file_lines.h"
 #include "host/switches.h"
 #include "host/system_files.h"
-#include "logs/io_errors.h"
+#include "share/io_errors.h"
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 #include "terminal/time_of_day.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
 #include "support/sounds.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 
 namespace {
 CountedString<128> LogFileName;

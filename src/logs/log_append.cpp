@@ -1,6 +1,6 @@
 #include "logs/log_append.h"
 
-#include "logs/io_errors.h"
+#include "share/io_errors.h"
 #include "platform/timing.h"
 #include "share/shared_access.h"
 #include "support/exit_chain.h"

@@ -2,7 +2,7 @@
 
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
-#include "logs/io_errors.h"
+#include "share/io_errors.h"
 #include "share/shared_access.h"
 #include "support/door_record.h"
 #include "support/exit_chain.h"

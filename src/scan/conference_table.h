@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "platform/far_memory.h"
-#include "scan/run_state.h"
+#include "scan/conference_number.h"
 
 constexpr uint16_t ConferenceRecordSize = 128;
 constexpr uint8_t RequiredLevelOffset = 0;

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-constexpr uint16_t ConferenceMax = 255;
+#include "scan/conference_number.h"
 
 struct ScanTotalsRecord {
   int32_t TotalMessages;

@@ -3,7 +3,7 @@
 #include "serial/port_io.h"
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 
 void CarrierCheck(CommPort port) {
   if (ComCarrier(port)) return;

@@ -11,7 +11,7 @@
 
 #include "../unit/serial/fake_line.h"
 #include "fuzz_run.h"
-#include "platform/hosted/io_ports.h"
+#include "platform/hosted/pc/io_ports.h"
 #include "serial/port_open.h"
 #include "serial/port_records.h"
 #include "serial/flow_control.h"

@@ -4,9 +4,9 @@
 // must stay on the 80 x 25 screen and nothing may be touched outside it.
 #include "fuzz_run.h"
 #include "platform/console.h"
-#include "platform/hosted/local_screen.h"
+#include "platform/hosted/pc/local_screen.h"
 #include "support/screen_writes.h"
-#include "terminal/local_output.h"
+#include "support/local_output.h"
 #include "terminal/screen.h"
 
 namespace {

@@ -34,11 +34,11 @@ class MemoryFigures(unittest.TestCase):
         return int(re.match(r"\d+", self.rows[row][1]).group(0))
 
     def test_the_blocks_are_the_sources(self):
-        ring = source_constant("scan/caller_port.cpp", "CallerRingSize")
+        ring = source_constant("run/caller_port.cpp", "CallerRingSize")
         index = (source_constant("scan/conference_scan.cpp", "BlockEntries") *
                  source_constant("scan/message_files.h", "IndexEntrySize"))
         conference = block(source_constant("scan/conference_table.h", "ConferenceRecordSize"))
-        conferences = source_constant("scan/run_state.h", "ConferenceMax")
+        conferences = source_constant("scan/conference_number.h", "ConferenceMax")
         self.assertEqual(self.figure(1), 2 * block(ring))
         self.assertIn("%d bytes each" % ring, self.rows[1][0])
         self.assertEqual(self.figure(2), block(index))

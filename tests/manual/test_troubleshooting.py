@@ -18,7 +18,7 @@ MESSAGE_CALLS = ("WriteLocalLine", "ReportUnexpectedError", "IoCheckOrHalt", "Op
 CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/key_input.cpp", "terminal/time_limits.cpp",
                         "terminal/pause.cpp")
 # Files of the platforms that hold a message for the sysop.
-PLATFORM_MESSAGE_FILES = ("platform/hosted/line_open.cpp", "platform/dos/startup.s")
+PLATFORM_MESSAGE_FILES = ("platform/hosted/linux/line_open.cpp", "platform/dos/startup.s")
 
 
 def read(relative):
@@ -50,7 +50,7 @@ def program_files():
 
 def io_error_table():
     """(first code, text) of each row of the I/O error table."""
-    code = read("logs/io_errors.cpp")
+    code = read("share/io_errors.cpp")
     names = dict(re.findall(r'const char (\w+)\[\] = "([^"]*)";', code))
     rows = re.findall(r'\{(\d+), (?:"([^"]*)"|(\w+))\}', code)
     return [(int(first), (text or names[name]).strip()) for first, text, name in rows]
@@ -70,9 +70,9 @@ def program_messages():
     # The door file's line names, shown when a line is not a number.
     messages.update(re.findall(r'offsetof\(DoorInfoRecord, \w+\), "([^"]*)"',
                                read("host/door_file_lines.cpp")))
-    messages.update(literals(read("platform/hosted/line_open.cpp").split("void Complain")[1]
+    messages.update(literals(read("platform/hosted/linux/line_open.cpp").split("void Complain")[1]
                              .split("\n}")[0]))
-    messages.update(re.findall(r'"(not a line setting)"', read("platform/hosted/line_open.cpp")))
+    messages.update(re.findall(r'"(not a line setting)"', read("platform/hosted/linux/line_open.cpp")))
     messages.update(m.replace("\\r\\n$", "") for m in
                     re.findall(r'\.ascii\s+"([^"]*)"', read("platform/dos/startup.s")))
     return messages

@@ -2,7 +2,7 @@
 // keyboard, each followed by a space, until Esc; the terminal scenario test
 // types keys at a real terminal and reads the codes off the screen.
 #include "platform/console.h"
-#include "platform/hosted/process_state.h"
+#include "platform/hosted/dos/process_state.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"

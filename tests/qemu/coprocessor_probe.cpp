@@ -1,7 +1,7 @@
 // FPUPROBE.EXE: runs one coprocessor instruction and ends with exit code 0,
 // so a test sees that NOFPU.EXE's trap catches it.
 #include "platform/process.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 void ProgramMain() {
   asm volatile("fninit");

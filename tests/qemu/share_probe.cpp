@@ -6,7 +6,7 @@
 #include "platform/dos/software_interrupt.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint8_t ReadDenyNone = 0x40;

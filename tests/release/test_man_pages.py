@@ -71,7 +71,7 @@ class ManPages(unittest.TestCase):
 
     def test_every_line_kind_documented(self):
         text = page_text("kvscan.1")
-        with open(os.path.join(release.SOURCE_DIR, "src/platform/hosted/line_open.cpp")) as handle:
+        with open(os.path.join(release.SOURCE_DIR, "src/platform/hosted/linux/line_open.cpp")) as handle:
             kinds = set(re.findall(r'StartsWith\(setting, "(\w+:)"\)|setting == "(\w+)"', handle.read()))
         kinds = {prefix or whole for prefix, whole in kinds}
         self.assertTrue({"tty:", "listen:", "stdio", "none"} <= kinds, kinds)

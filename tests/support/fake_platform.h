@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosted/clock.h"
-#include "platform/hosted/local_screen.h"
-#include "platform/hosted/speaker.h"
+#include "platform/hosted/linux/clock.h"
+#include "platform/hosted/pc/local_screen.h"
+#include "platform/hosted/pc/speaker.h"
 
 namespace testing_support {
 

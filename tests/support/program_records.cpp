@@ -3,7 +3,7 @@
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "host/system_files.h"
-#include "logs/io_errors.h"
+#include "share/io_errors.h"
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
 #include "share/open_mode.h"

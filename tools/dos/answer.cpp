@@ -17,7 +17,7 @@
 #include "platform/process.h"
 #include "platform/timing.h"
 #include "platform/uart_registers.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 

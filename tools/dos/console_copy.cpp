@@ -5,7 +5,7 @@
 #include "platform/interrupts.h"
 #include "platform/dos/far_access.h"
 #include "resident.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 // In console_copy_entry.s, in the code segment.
 extern "C" void ConsoleCopyEntry();

@@ -3,7 +3,7 @@
 #include "command_tail.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint16_t Bases[] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};

@@ -4,7 +4,7 @@
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "platform/timing.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint16_t ModemControl = 0x3FC, LineStatus = 0x3FD;

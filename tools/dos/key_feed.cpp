@@ -8,7 +8,7 @@
 #include "platform/interrupts.h"
 #include "platform/process.h"
 #include "resident.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 

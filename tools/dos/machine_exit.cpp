@@ -3,7 +3,7 @@
 #include "command_tail.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint16_t DebugExitPort = 0xF4;

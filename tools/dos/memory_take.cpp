@@ -5,7 +5,7 @@
 #include "platform/dos_memory.h"
 #include "platform/process.h"
 #include "resident.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint16_t BlockHeaderParagraphs = 1;  // the free rest's memory control block

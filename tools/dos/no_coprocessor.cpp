@@ -4,7 +4,7 @@
 // through QEMU's isa-debug-exit device with its own code, 70h. Resident.
 #include "platform/interrupts.h"
 #include "resident.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 extern "C" void CoprocessorTrap();
 

@@ -5,7 +5,7 @@
 #include "platform/dos_files.h"
 #include "platform/far_memory.h"
 #include "platform/process.h"
-#include "scan/program_main.h"
+#include "run/program_main.h"
 
 namespace {
 constexpr uint16_t ScreenBytes = 80 * 25 * 2;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/hosted/machine.h"
+#include "platform/hosted/pc/machine.h"
 #include "support/fake_platform.h"
 #include "support/temp_tree.h"
 #include "unit/share/holding_process.h"

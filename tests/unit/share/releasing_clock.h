@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/hosted/clock.h"
+#include "platform/hosted/linux/clock.h"
 #include "support/fake_platform.h"
 
 namespace testing_support {

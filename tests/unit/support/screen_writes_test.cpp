@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosted/io_ports.h"
-#include "platform/hosted/video_adapter.h"
+#include "platform/hosted/pc/io_ports.h"
+#include "platform/hosted/pc/video_adapter.h"
 #include "support/fake_platform.h"
 #include "support/program_records.h"
 

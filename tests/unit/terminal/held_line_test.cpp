@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/door_info.h"
-#include "platform/hosted/machine.h"
+#include "platform/hosted/pc/machine.h"
 #include "terminal/key_input.h"
 #include "terminal/output.h"
 #include "terminal_fixture.h"

@@ -1,1 +1,1 @@
-#include "platform/hosted/machine.h"
+#include "platform/hosted/pc/machine.h"

@@ -1,0 +1,70 @@
+// Directory search, the current drive and directory, and the DOS version of
+// the hosted machine.
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos_system.h"
+#include "platform/hosted/dos/dos_errors.h"
+#include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/pc/machine.h"
+
+namespace {
+
+constexpr uint8_t DirectoryAttribute = 0x10;
+
+// The packed DOS date (high 16 bits) and time (low 16 bits) of a moment.
+uint32_t PackedStamp(time_t moment) {
+  tm local;
+  localtime_r(&moment, &local);
+  uint32_t date = static_cast<uint32_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                        local.tm_mday);
+  uint32_t time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                        (local.tm_sec / 2));
+  return (date << 16) | time;
+}
+
+}  // namespace
+
+// Names are looked up exactly (without regard to case); the program
+// searches for no wildcards.
+uint16_t DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
+  hosted::PlatformCall();
+  std::string path;
+  if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return hosted::DosErrorFromErrno(errno);
+  bool wanted = S_ISREG(info.st_mode) || (S_ISDIR(info.st_mode) && (attributeMask & DirectoryAttribute));
+  if (!wanted) return hosted::DosFileNotFound;
+  stamp = PackedStamp(info.st_mtime);
+  return 0;
+}
+
+uint8_t DosCurrentDrive() {
+  hosted::PlatformCall();
+  return static_cast<uint8_t>(hosted::CurrentDriveAndDirectory().drive - 'A');
+}
+
+// Only the current drive has a current directory below its root; any other
+// existing drive reports its root. A directory deeper than the 63
+// characters that DOS can report gives path not found.
+uint16_t DosCurrentDirectory(uint8_t drive, char* buffer) {
+  hosted::PlatformCall();
+  if (drive >= 26) return hosted::DosInvalidDrive;
+  hosted::CurrentDirectory current = hosted::CurrentDriveAndDirectory();
+  char letter = static_cast<char>('A' + drive);
+  std::string inside;
+  if (letter == current.drive) inside = current.inside;
+  else if (hosted::DriveRoot(letter).empty()) return hosted::DosInvalidDrive;
+  if (inside.size() > 63) return hosted::DosPathNotFound;
+  memcpy(buffer, inside.c_str(), inside.size() + 1);
+  return 0;
+}
+
+uint8_t DosMajorVersion() {
+  hosted::PlatformCall();
+  return 5;
+}

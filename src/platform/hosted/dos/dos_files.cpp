@@ -1,0 +1,303 @@
+// DOS file handles over POSIX descriptors, with the DOS open modes and
+// record locks honoured between processes (platform/hosted/dos/file_sharing.h).
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/hosted/dos/dos_errors.h"
+#include "platform/hosted/dos/dos_handles.h"
+#include "platform/hosted/dos/dos_memory.h"
+#include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/dos/file_sharing.h"
+#include "platform/hosted/pc/machine.h"
+#include "platform/hosted/dos/process_state.h"
+
+namespace {
+
+// Handles 0 to 4 are the standard devices under DOS; files start at 5.
+constexpr DosHandle FirstFileHandle = 5;
+constexpr int HandleCount = 40;
+
+struct OpenFile {
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+  off_t position = 0;  // where transfers start (pread, pwrite): the descriptor's offset is unused
+  // An appended text (DosAppendingText): its bytes, where the program found
+  // the text's end and the file's size then.
+  bool appendsText = false;
+  std::string appended;
+  off_t appendFrom = 0;
+  off_t sizeBeforeAppend = 0;
+};
+
+OpenFile openFiles[HandleCount];
+
+OpenFile* Lookup(DosHandle handle) {
+  if (handle < FirstFileHandle || handle >= FirstFileHandle + HandleCount) return nullptr;
+  OpenFile& file = openFiles[handle - FirstFileHandle];
+  return file.fd >= 0 ? &file : nullptr;
+}
+
+int FreeSlot() {
+  for (int i = 0; i < HandleCount; ++i)
+    if (openFiles[i].fd < 0) return i;
+  return -1;
+}
+
+bool DecodeSharing(uint8_t sharing, hosted::ShareRequest& request) {
+  switch (sharing) {
+    case 0:  // compatibility
+    case 1:  // deny read and write
+      request.deniesReading = request.deniesWriting = true;
+      return true;
+    case 2:  // deny write
+      request.deniesWriting = true;
+      return true;
+    case 3:  // deny read
+      request.deniesReading = true;
+      return true;
+    case 4:  // deny none
+      return true;
+    default:
+      return false;
+  }
+}
+
+// DOS files are regular files, and none reaches 4 GiB: its positions are
+// 32-bit. Anything else (a directory, FIFO, socket or device) is refused as
+// DOS refuses a directory, with 5 (access denied).
+constexpr off_t DosFileSizeLimit = off_t{1} << 32;
+
+bool IsDosFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_size < DosFileSizeLimit;
+}
+
+// The sharing locks are read locks, so every descriptor can read: a
+// write-only open is made read/write underneath and refuses reads itself.
+// (A file that Linux lets this process write but not read cannot be opened.)
+// What is not a DOS file is refused before the open, which would wait for a
+// FIFO's writer or act on a device; O_NONBLOCK and O_NOCTTY (nothing to a
+// regular file) keep one put there meanwhile from doing either, and the
+// open's own check then refuses it.
+int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !IsDosFile(info)) {
+    errno = EACCES;
+    return -1;
+  }
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags | (request.writes ? O_RDWR : O_RDONLY);
+  return open(path.c_str(), flags, 0666);
+}
+
+// Opens the file and takes its sharing mode; the DOS result.
+uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
+                    DosHandle& handle) {
+  int slot = FreeSlot();
+  if (slot < 0) return hosted::DosTooManyOpenFiles;
+  // An existing file is opened under its name as written, without the walk
+  // that matches names regardless of case; a create must walk first, so as
+  // not to make a second file beside one that differs only by case.
+  std::string path;
+  int fd = -1;
+  if (!(extraFlags & O_CREAT) && hosted::DosNameAsWritten(name, path))
+    fd = OpenDescriptor(path, request, extraFlags);
+  if (fd < 0) {
+    if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+    fd = OpenDescriptor(path, request, extraFlags);
+  }
+  if (fd < 0) return hosted::DosErrorFromErrno(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
+    close(fd);
+    return hosted::DosAccessDenied;
+  }
+  OpenFile& file = openFiles[slot];
+  file = OpenFile{};
+  file.fd = fd;
+  file.canRead = request.reads;
+  file.canWrite = request.writes;
+  handle = static_cast<DosHandle>(FirstFileHandle + slot);
+  return 0;
+}
+
+// A transfer of `count` bytes at the current position: refused when the
+// handle lacks the access or another open holds part of the range locked.
+uint16_t CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
+  if (!file) return hosted::DosInvalidHandle;
+  if (!allowed) return hosted::DosAccessDenied;
+  return hosted::RangeLockedByOther(file->fd, file->position, count) ? hosted::DosAccessDenied : 0;
+}
+
+uint16_t Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
+  if (result < 0) return hosted::DosErrorFromErrno(errno);
+  done = static_cast<uint16_t>(result);
+  file.position += result;
+  return 0;
+}
+
+bool FileSize(int fd, off_t& size) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  size = info.st_size;
+  return true;
+}
+
+// Writes an appended text in one call: over the end the program found
+// (bytes after a Ctrl-Z) while the file has kept its size, otherwise as an
+// atomic append at the file's end, so a line that a host appended meanwhile
+// is neither written over nor cut.
+uint16_t WriteAppended(OpenFile& file) {
+  std::string text;
+  text.swap(file.appended);
+  file.appendsText = false;
+  if (text.empty()) return 0;
+  off_t size = 0;
+  if (!FileSize(file.fd, size)) return hosted::DosErrorFromErrno(errno);
+  bool overwrites = file.appendFrom < file.sizeBeforeAppend && size == file.sizeBeforeAppend;
+  off_t start = overwrites ? file.appendFrom : size;
+  if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
+    return hosted::DosAccessDenied;
+  iovec bytes{text.data(), text.size()};
+  ssize_t written = overwrites ? pwritev2(file.fd, &bytes, 1, start, 0)
+                               : pwritev2(file.fd, &bytes, 1, -1, RWF_APPEND);
+  if (written < 0) return hosted::DosErrorFromErrno(errno);
+  file.position = start + written;
+  return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
+}
+
+// An appended text is written before any other use of its handle.
+uint16_t SettleAppend(OpenFile* file) {
+  return file && file->appendsText ? WriteAppended(*file) : 0;
+}
+
+// At the process's end no appended text stays behind.
+bool appendsWrittenAtTheEnd = false;
+void WriteEveryAppend() {
+  for (OpenFile& file : openFiles) SettleAppend(&file);
+}
+
+}  // namespace
+
+int hosted::HandleDescriptor(uint16_t handle) {
+  OpenFile* file = Lookup(handle);
+  return file ? file->fd : -1;
+}
+
+bool hosted::AnyFileOpenForWriting() {
+  for (const OpenFile& file : openFiles)
+    if (file.fd >= 0 && file.canWrite) return true;
+  return false;
+}
+
+uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
+  hosted::PlatformCall();
+  uint8_t access = openMode & 0x07;
+  hosted::ShareRequest request{access != 1, access != 0, false, false};
+  if (access > 2 || (openMode & 0x88) || !DecodeSharing((openMode >> 4) & 0x07, request))
+    return hosted::DosInvalidAccessCode;
+  return OpenShared(name, request, 0, handle);
+}
+
+uint16_t DosCreateFile(const char* name, DosHandle& handle) {
+  hosted::PlatformCall();
+  // A created file is open in compatibility mode. The length is cut only
+  // once the sharing mode is held, so a file that another process has open
+  // is never emptied under it.
+  hosted::ShareRequest request{true, true, true, true};
+  uint16_t error = OpenShared(name, request, O_CREAT, handle);
+  if (error) return error;
+  if (ftruncate(hosted::HandleDescriptor(handle), 0) != 0) {
+    error = hosted::DosErrorFromErrno(errno);
+    DosCloseFile(handle);
+  }
+  return error;
+}
+
+uint16_t DosCreateNewFile(const char* name, DosHandle& handle) {
+  hosted::PlatformCall();
+  hosted::ShareRequest request{true, true, true, true};
+  return OpenShared(name, request, O_CREAT | O_EXCL, handle);
+}
+
+uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
+  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
+}
+
+uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (uint16_t error = SettleAppend(file)) return error;
+  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
+}
+
+uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
+  hosted::PlatformCall();
+  done = 0;
+  OpenFile* file = Lookup(handle);
+  if (file && file->appendsText && file->canWrite) {
+    file->appended.append(static_cast<const char*>(buffer), count);
+    file->position += count;
+    done = count;
+    return 0;
+  }
+  if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
+  return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
+}
+
+uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
+                            uint32_t& position) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return hosted::DosInvalidHandle;
+  if (origin > SeekFromEnd) return 1;
+  if (uint16_t error = SettleAppend(file)) return error;
+  // From the start the distance is an unsigned 32-bit position, as in DOS.
+  off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
+  if (origin != SeekFromStart) {
+    off_t base = file->position;
+    if (origin == SeekFromEnd && !FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
+    moved = base + distance;
+  }
+  // A position beyond 32 bits (a file that grew past 4 GiB once open) has
+  // no DOS value: refused as before the start is.
+  if (moved < 0 || moved >= DosFileSizeLimit) return hosted::DosErrorFromErrno(EINVAL);
+  file->position = moved;
+  position = static_cast<uint32_t>(moved);
+  return 0;
+}
+
+uint16_t DosCloseFile(DosHandle handle) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return hosted::DosInvalidHandle;
+  uint16_t error = SettleAppend(file);
+  int fd = file->fd;
+  *file = OpenFile{};
+  if (close(fd) != 0 && !error) error = hosted::DosErrorFromErrno(errno);
+  return error;
+}
+
+void DosAppendingText(DosHandle handle, uint32_t size) {
+  hosted::PlatformCall();
+  OpenFile* file = Lookup(handle);
+  if (!file) return;
+  if (!appendsWrittenAtTheEnd) hosted::AddEndStep(WriteEveryAppend);
+  appendsWrittenAtTheEnd = true;
+  file->appendsText = true;
+  file->appendFrom = file->position;
+  file->sizeBeforeAppend = size;
+}

@@ -1,0 +1,253 @@
+#include "platform/hosted/dos/dos_names.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/hosted/dos/dos_errors.h"
+
+namespace hosted {
+namespace {
+
+// The value of KVSCAN_DRIVE_<letter>, or nullptr when the drive is not mapped.
+const char* Mapping(char letter) {
+  const char name[] = {'K', 'V', 'S', 'C', 'A', 'N', '_', 'D', 'R', 'I', 'V', 'E', '_', letter, '\0'};
+  const char* value = getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+// A mapped directory as realpath gave it, kept while the drive's variable
+// keeps its value: every open asks for its drive's root.
+struct ResolvedMapping {
+  std::string value;
+  std::string root;
+};
+
+ResolvedMapping resolvedMappings[26];
+
+std::string MappedRoot(char letter) {
+  const char* value = Mapping(letter);
+  if (!value) return {};
+  ResolvedMapping& known = resolvedMappings[letter - 'A'];
+  if (!known.root.empty() && known.value == value) return known.root;
+  char* real = realpath(value, nullptr);
+  if (!real) return value;
+  known = ResolvedMapping{value, real};
+  free(real);
+  return known.root;
+}
+
+char ImplicitDrive() {
+  for (char letter = 'C'; letter <= 'Z'; ++letter)
+    if (!Mapping(letter)) return letter;
+  return 'C';
+}
+
+std::string WorkingDirectory() {
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return "/";
+  std::string path = cwd;
+  free(cwd);
+  return path;
+}
+
+// The part of `path` below `root`, or false when `path` is not inside it.
+bool Below(const std::string& root, const std::string& path, std::string& inside) {
+  if (root == "/") {
+    inside = path.substr(1);
+    return true;
+  }
+  if (path.compare(0, root.size(), root) != 0) return false;
+  if (path.size() == root.size()) {
+    inside.clear();
+    return true;
+  }
+  if (path[root.size()] != '/') return false;
+  inside = path.substr(root.size() + 1);
+  return true;
+}
+
+// Characters that DOS refuses in a name (its answer is "path not found").
+bool IsRefused(char c) {
+  static const char refused[] = "\";,=<>|[]";
+  return static_cast<unsigned char>(c) < 0x20 || strchr(refused, c);
+}
+
+// A component as DOS keeps it: the name cut to 8 characters and the
+// extension to 3. DOS error 3 for a refused character, and for a second
+// dot (2 in the last component: no such file).
+uint16_t DosComponent(const std::string& part, bool last, std::string& kept) {
+  kept = part;
+  if (part == "." || part == "..") return 0;
+  for (char c : part)
+    if (IsRefused(c)) return DosPathNotFound;
+  size_t dot = part.find('.');
+  if (dot == std::string::npos) {
+    kept = part.substr(0, 8);
+    return 0;
+  }
+  if (part.find('.', dot + 1) != std::string::npos) return last ? DosFileNotFound : DosPathNotFound;
+  std::string extension = part.substr(dot + 1, 3);
+  kept = part.substr(0, std::min<size_t>(dot, 8)) + (extension.empty() ? "" : "." + extension);
+  return 0;
+}
+
+// The components of `name` as DOS keeps them (or as written, `asDos`
+// false), or the DOS error of the first one that it refuses.
+uint16_t Components(const char* name, bool asDos, std::vector<std::string>& parts) {
+  std::vector<std::string> written;
+  std::string part;
+  for (const char* c = name;; ++c) {
+    if (*c == '\\' || *c == '/' || *c == '\0') {
+      if (!part.empty()) written.push_back(part);
+      part.clear();
+      if (*c == '\0') break;
+    } else {
+      part += *c;
+    }
+  }
+  parts = written;
+  if (!asDos) return 0;
+  for (size_t i = 0; i < written.size(); ++i)
+    if (uint16_t error = DosComponent(written[i], i + 1 == written.size(), parts[i])) return error;
+  return 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `directory` that matches `component` without regard to case.
+bool MatchIgnoringCase(const std::string& directory, const std::string& component,
+                       std::string& match) {
+  DIR* listing = opendir(directory.c_str());
+  if (!listing) return false;
+  bool found = false;
+  while (dirent* entry = readdir(listing)) {
+    if (strcasecmp(entry->d_name, component.c_str()) == 0) {
+      match = entry->d_name;
+      found = true;
+      break;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+std::string Join(const std::string& directory, const std::string& component) {
+  return directory == "/" ? "/" + component : directory + "/" + component;
+}
+
+}  // namespace
+
+std::string DriveRoot(char letter) {
+  std::string root = MappedRoot(letter);
+  if (root.empty() && letter == ImplicitDrive()) return "/";
+  return root;
+}
+
+CurrentDirectory CurrentDriveAndDirectory() {
+  std::string cwd = WorkingDirectory();
+  CurrentDirectory best{ImplicitDrive(), "/", {}};
+  Below("/", cwd, best.inside);
+  size_t bestDepth = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = MappedRoot(letter);
+    std::string inside;
+    if (root.empty() || !Below(root, cwd, inside) || root.size() < bestDepth) continue;
+    best = CurrentDirectory{letter, root, inside};
+    bestDepth = root.size();
+  }
+  for (char& c : best.inside)
+    if (c == '/') c = '\\';
+  return best;
+}
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the walk of a name starts.
+struct Start {
+  std::string root;   // the root of the name's drive
+  std::string path;   // where the walk begins
+  const char* rest;   // the name after its drive
+  bool mapped;        // a drive of KVSCAN_DRIVE_x, whose names follow DOS's rules
+};
+
+// Where the walk of `name` starts; DOS error 3 for a drive that does not
+// exist. A name from a drive's root needs neither the current directory
+// nor the current drive. The drive that stands for "/" takes Linux's names
+// as they are (the current directory there is any Linux directory).
+uint16_t StartOf(const char* name, Start& start) {
+  start.rest = name;
+  char letter = 0;
+  if (name[0] && name[1] == ':') {
+    letter = static_cast<char>(name[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z') return DosPathNotFound;
+    start.rest = name + 2;
+    start.mapped = Mapping(letter) != nullptr;
+    if (IsSeparator(*start.rest)) {
+      start.root = start.path = DriveRoot(letter);
+      return start.root.empty() ? DosPathNotFound : 0;
+    }
+  }
+  CurrentDirectory current = CurrentDriveAndDirectory();
+  bool onCurrentDrive = !letter || letter == current.drive;
+  start.mapped = Mapping(onCurrentDrive ? current.drive : letter) != nullptr;
+  start.root = onCurrentDrive ? current.root : DriveRoot(letter);
+  if (start.root.empty()) return DosPathNotFound;
+  start.path = IsSeparator(*start.rest) || !onCurrentDrive ? start.root : WorkingDirectory();
+  return 0;
+}
+
+}  // namespace
+
+bool DosNameAsWritten(const char* name, std::string& path) {
+  Start start;
+  std::vector<std::string> parts;
+  if (StartOf(name, start) || Components(start.rest, start.mapped, parts)) return false;
+  path = start.path;
+  for (const std::string& part : parts) {
+    if (part == "." || part == "..") return false;
+    path = Join(path, part);
+  }
+  return true;
+}
+
+uint16_t ResolveDosName(const char* name, std::string& path) {
+  if (DosNameAsWritten(name, path) && Exists(path)) return 0;
+  Start start;
+  if (uint16_t error = StartOf(name, start)) return error;
+  std::vector<std::string> parts;
+  if (uint16_t error = Components(start.rest, start.mapped, parts)) return error;
+  path = start.path;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      // Up one directory, never above the drive's root.
+      if (path.size() <= start.root.size()) return DosPathNotFound;
+      size_t slash = path.find_last_of('/');
+      path.erase(slash == 0 ? 1 : slash);
+      continue;
+    }
+    std::string candidate = Join(path, part);
+    std::string match;
+    if (!Exists(candidate)) {
+      if (MatchIgnoringCase(path, part, match)) candidate = Join(path, match);
+      else if (i + 1 < parts.size()) return DosPathNotFound;
+    }
+    path = candidate;
+  }
+  return 0;
+}
+
+}  // namespace hosted

@@ -1,0 +1,25 @@
+// The Linux entry: answers "--help" and "--version", otherwise takes the
+// process's arguments and environment and runs the program, which ends
+// through the exit chain. A hang-up signal ends the run as a lost carrier
+// does; SIGTERM and SIGINT end it with exit status 128 + the signal, as a
+// shell reports a process the signal ended.
+#include <signal.h>
+
+#include "platform/hosted/linux/information.h"
+#include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/linux/stop_signals.h"
+#include "run/program_main.h"
+
+namespace {
+[[noreturn]] void StopRun(int signal) {
+  if (signal == SIGHUP) StopProgramAsHungUp();
+  StopProgram(static_cast<uint8_t>(128 + signal));
+}
+}  // namespace
+
+int main(int argc, char** argv, char** envp) {
+  hosted::AnswerInformationRequest(argc, argv);
+  hosted::StartProcess(argc, argv, envp);
+  hosted::CatchStopSignals(StopRun);
+  ProgramMain();
+}

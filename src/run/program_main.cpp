@@ -1,0 +1,31 @@
+#include "run/program_main.h"
+
+#include "host/door_info.h"
+#include "host/switches.h"
+#include "logs/caller_log.h"
+#include "run/run_scan.h"
+#include "serial/port_open.h"
+#include "support/exit_chain.h"
+#include "support/screen_writes.h"
+#include "terminal/caller_line.h"
+#include "terminal/output.h"
+#include "terminal/pause.h"
+#include "terminal/screen.h"
+
+// The start-up steps in their order; later steps rely on earlier ones (the
+// door file reader already asks for switches).
+void ProgramMain() {
+  DetectVideo();
+  BuildCommandLine();
+  CheckLogSwitches();
+  ComInit();
+  StartScreenKit();
+  StartTerminal();
+  ReadDoorInfo();
+  ResetPause();
+  RunScan();
+}
+
+void StopProgramAsHungUp() { EndForLostCarrier(); }
+
+void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
