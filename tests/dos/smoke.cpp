@@ -98,30 +98,52 @@ void ReportFiles() {
   PutLine("drive", DosCurrentDrive());
 }
 
+// Opens `name` and reads its first byte into first[0] (left 0 when the
+// open fails); the DOS result of the open.
+uint16_t OpenReadingFirst(const char* name, char* first) {
+  DosHandle handle;
+  uint16_t error = DosOpenFile(name, 0x40, handle);
+  if (!error) {
+    uint16_t done;
+    DosReadFile(handle, first, 1, done);
+    DosCloseFile(handle);
+  }
+  return error;
+}
+
+void PutAnswer(uint16_t error, const char* first, const char* name) {
+  PutNumber(error);
+  Put("|");
+  Put(first);
+  Put("|");
+  Put(name);
+}
+
 // The names of the table that DOS answers otherwise than the table says,
-// as "name_differs=<name>|<error>|<first byte>".
+// as "name_differs=<error>|<first byte>|<name>"; the length cases, whose
+// limits differ between DOS versions, every one as
+// "length_case=<error>|<first byte>|<the table's error>|<its first byte>|<name>".
 void ReportNames() {
   uint16_t checked = 0;
   for (const dos_name_cases::NameCase& c : dos_name_cases::Cases) {
-    DosHandle handle;
-    uint16_t error = DosOpenFile(c.name, 0x40, handle);
     char first[2] = {};
-    if (!error) {
-      uint16_t done;
-      DosReadFile(handle, first, 1, done);
-      DosCloseFile(handle);
-    }
+    uint16_t error = OpenReadingFirst(c.name, first);
     ++checked;
     if (error == c.error && first[0] == c.first) continue;
     Put("name_differs=");
-    Put(c.name);
-    Put("|");
-    PutNumber(error);
-    Put("|");
-    Put(first);
+    PutAnswer(error, first, c.name);
     Put("\r\n");
   }
   PutLine("names_checked", checked);
+  for (const dos_name_cases::NameCase& c : dos_name_cases::LengthCases) {
+    char first[2] = {};
+    const char expected[2] = {c.first, 0};
+    uint16_t error = OpenReadingFirst(c.name, first);
+    Put("length_case=");
+    PutAnswer(error, first, "");
+    PutAnswer(c.error, expected, c.name);
+    Put("\r\n");
+  }
   DosHandle created;
   PutLine("create_long", DosCreateFile(dos_name_cases::CreatedLong, created));
   DosCloseFile(created);

@@ -29,7 +29,7 @@ FREEDOS_IMAGE = os.path.normpath(
     os.path.join(SOURCE_DIR, "..", "shared", "freedos", "freedos-boot-1440k.img"))
 QEMU = "qemu-system-i386"
 PROGRAMS = ("KVSCAN", "QEXIT", "CONCOPY", "NOFPU", "FIFOON", "MEMTAKE", "KEYFEED", "SCRDUMP",
-            "FPUPROBE", "SHAREPRB")
+            "FPUPROBE", "SHAREPRB", "SMOKE")
 
 # QEMU's exit status when the PC ran a coprocessor instruction (NOFPU.EXE).
 COPROCESSOR_TRAP_STATUS = 0x70 * 2 + 1

@@ -40,6 +40,40 @@ constexpr NameCase Cases[] = {
     {"A\x01" "B.TXT", 3, 0},
 };
 
+// DOS works on a name's full form, "C:\DIR\FILE.EXT" with the components
+// cut and "." and ".." taken out, and keeps it within 128 characters: a
+// directory whose backslash ends beyond them is "path not found", a last
+// component that ends beyond them "file not found", whether or not the file
+// is there. A relative name is joined to the current directory first. Each
+// case runs from the root of C:, on a tree of the files of LengthTree, each
+// holding "E". (Measured on FreeDOS. DOSBox keeps to 81 characters and
+// refuses every name beyond them as path not found.)
+#define KVSCAN_FOUR_DIRS "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\"
+#define KVSCAN_TWELVE_DIRS KVSCAN_FOUR_DIRS KVSCAN_FOUR_DIRS KVSCAN_FOUR_DIRS
+
+constexpr const char* LengthTree[] = {
+    KVSCAN_TWELVE_DIRS "XXXXXXXX\\ABCDEFGH",
+    KVSCAN_TWELVE_DIRS "XXXXXXX\\ABCDEFGH.T",
+    KVSCAN_TWELVE_DIRS "ABCDEFGH\\XXXXXXX\\A",
+    KVSCAN_TWELVE_DIRS "ABCDEFGH\\XXXXXXXX\\A",
+};
+
+constexpr NameCase LengthCases[] = {
+    {"C:\\" KVSCAN_TWELVE_DIRS "XXXXXXXX\\ABCDEFGH", 0, 'E'},         // 128 characters
+    {"C:\\" KVSCAN_TWELVE_DIRS "XXXXXXX\\ABCDEFGH.T", 2, 0},          // 129
+    {"C:\\" KVSCAN_TWELVE_DIRS "ABCDEFGH\\XXXXXXX\\A", 2, 0},        // the directory ends at 127
+    {"C:\\" KVSCAN_TWELVE_DIRS "ABCDEFGH\\XXXXXXXX\\A", 3, 0},       // ... at 128
+    {"C:\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\"
+     "ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\ABCDEFGHIJKL\\"
+     "XXXXXXXX\\ABCDEFGH", 0, 'E'},                                         // cut to 128
+    {"C:\\ABCDEFGH\\..\\.\\" KVSCAN_TWELVE_DIRS "XXXXXXXX\\ABCDEFGH", 0, 'E'},  // 128 without . and ..
+    {KVSCAN_TWELVE_DIRS "XXXXXXXX\\ABCDEFGH", 0, 'E'},                    // 125, joined to "C:\" 128
+    {KVSCAN_TWELVE_DIRS "XXXXXXX\\ABCDEFGH.T", 2, 0},                     // 126, joined 129
+};
+
+#undef KVSCAN_TWELVE_DIRS
+#undef KVSCAN_FOUR_DIRS
+
 // A file created under a long name and the name it has on the disk.
 constexpr const char* CreatedLong = "NEWLONGFILENAME.TEXT";
 constexpr const char* CreatedAs = "NEWLONGF.TEX";

@@ -180,7 +180,34 @@ struct Start {
   std::string path;   // where the walk begins
   const char* rest;   // the name after its drive
   bool mapped;        // a drive of KVSCAN_DRIVE_x, whose names follow DOS's rules
+  // Where DOS's full name of each directory from the drive's root to the
+  // walk's start ends, with its backslash: 3 for "C:\", 7 for "C:\DIR\".
+  std::vector<size_t> dosEnds;
 };
+
+// DOS works on the full name of a file ("C:\DIR\FILE.EXT", components cut,
+// "." and ".." taken out) in a buffer of this many characters.
+constexpr size_t DosFullNameMax = 128;
+
+// DOS's answer to a full name that does not fit: a directory on the way,
+// with the backslash after it, beyond the limit is "path not found"; the
+// last component beyond it is "file not found"; 0 when the name fits.
+uint16_t DosLengthError(const Start& start, const std::vector<std::string>& parts) {
+  if (!start.mapped) return 0;
+  std::vector<size_t> ends = start.dosEnds;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      if (ends.size() > 1) ends.pop_back();
+      continue;
+    }
+    size_t end = ends.back() + parts[i].size() + (last ? 0 : 1);
+    if (end > DosFullNameMax) return last ? DosFileNotFound : DosPathNotFound;
+    ends.push_back(end);
+  }
+  return 0;
+}
 
 // Where the walk of `name` starts; DOS error 3 for a drive that does not
 // exist. A name from a drive's root needs neither the current directory
@@ -194,6 +221,7 @@ uint16_t StartOf(const char* name, Start& start) {
     if (letter < 'A' || letter > 'Z') return DosPathNotFound;
     start.rest = name + 2;
     start.mapped = Mapping(letter) != nullptr;
+    start.dosEnds = {3};
     if (IsSeparator(*start.rest)) {
       start.root = start.path = DriveRoot(letter);
       return start.root.empty() ? DosPathNotFound : 0;
@@ -204,7 +232,14 @@ uint16_t StartOf(const char* name, Start& start) {
   start.mapped = Mapping(onCurrentDrive ? current.drive : letter) != nullptr;
   start.root = onCurrentDrive ? current.root : DriveRoot(letter);
   if (start.root.empty()) return DosPathNotFound;
-  start.path = IsSeparator(*start.rest) || !onCurrentDrive ? start.root : WorkingDirectory();
+  bool fromRoot = IsSeparator(*start.rest) || !onCurrentDrive;
+  start.path = fromRoot ? start.root : WorkingDirectory();
+  start.dosEnds = {3};
+  if (!fromRoot && !current.inside.empty()) {
+    for (size_t at = current.inside.find('\\'); at != std::string::npos; at = current.inside.find('\\', at + 1))
+      start.dosEnds.push_back(3 + at + 1);
+    start.dosEnds.push_back(3 + current.inside.size() + 1);
+  }
   return 0;
 }
 
@@ -213,7 +248,8 @@ uint16_t StartOf(const char* name, Start& start) {
 bool DosNameAsWritten(const char* name, std::string& path) {
   Start start;
   std::vector<std::string> parts;
-  if (StartOf(name, start) || Components(start.rest, start.mapped, parts)) return false;
+  if (StartOf(name, start) || Components(start.rest, start.mapped, parts) || DosLengthError(start, parts))
+    return false;
   path = start.path;
   for (const std::string& part : parts) {
     if (part == "." || part == "..") return false;
@@ -228,6 +264,7 @@ uint16_t ResolveDosName(const char* name, std::string& path) {
   if (uint16_t error = StartOf(name, start)) return error;
   std::vector<std::string> parts;
   if (uint16_t error = Components(start.rest, start.mapped, parts)) return error;
+  if (uint16_t error = DosLengthError(start, parts)) return error;
   path = start.path;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];

@@ -10,8 +10,9 @@
 // stays as written, so that a new file gets the name as the program wrote it.
 // A drive with no mapping does not exist. On a mapped drive each component
 // is kept as DOS keeps it: the name cut to 8 characters and the extension
-// to 3, and the characters that DOS refuses refused, so a host tree gives
-// the same answer on Linux as on DOS.
+// to 3, and the characters that DOS refuses refused; a name whose full DOS
+// form (drive, directories, name) passes DOS's 128 characters is refused
+// with DOS's code, so a host tree gives the same answer on Linux as on DOS.
 //
 // The current drive is the mapped drive whose directory holds the process's
 // current directory (the deepest one when several do). When none does, the

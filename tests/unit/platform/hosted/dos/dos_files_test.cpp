@@ -167,6 +167,33 @@ TEST_F(DosFiles, NamesAreCutAndRefusedAsDosDoes) {
   EXPECT_EQ(tree.Read(std::string("c/") + dos_name_cases::CreatedAs), "");
 }
 
+// The length cases of the same table; the relative ones again from a
+// current directory twelve levels down, where the join passes the limit.
+TEST_F(DosFiles, NamesBeyondDosLengthAreRefusedAsDosDoes) {
+  for (std::string file : dos_name_cases::LengthTree) {
+    for (char& c : file)
+      if (c == '\\') c = '/';
+    tree.Write("c/" + file, "E");
+  }
+  tree.MapDrive('C', "c");
+  tree.EnterDirectory("c");
+  for (const dos_name_cases::NameCase& c : dos_name_cases::LengthCases) {
+    std::string contents;
+    EXPECT_EQ(ReadWhole(c.name, contents), c.error) << c.name;
+    if (!c.error) {
+      EXPECT_EQ(contents, std::string(1, c.first)) << c.name;
+    }
+  }
+  std::string twelve = "c";
+  for (int level = 0; level < 12; ++level) twelve += "/ABCDEFGH";
+  tree.EnterDirectory(twelve);
+  std::string contents;
+  EXPECT_EQ(ReadWhole("XXXXXXXX\\ABCDEFGH", contents), 0);
+  EXPECT_EQ(ReadWhole("XXXXXXX\\ABCDEFGH.T", contents), 2);
+  EXPECT_EQ(ReadWhole("ABCDEFGH\\XXXXXXXX\\A", contents), 3);
+  EXPECT_EQ(ReadWhole("..\\..\\ABCDEFGH\\ABCDEFGH\\XXXXXXXX\\ABCDEFGH", contents), 0);
+}
+
 TEST_F(DosFiles, CreatingANewFileNeverTouchesOneThatExists) {
   tree.MapDrive('D', "d");
   tree.Write("d/old.txt", "old contents");
