@@ -10,7 +10,7 @@
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
-#include "terminal/output.h"
+#include "terminal/writer.h"
 
 int main(int argc, char** argv, char** envp) {
   hosted::StartProcess(argc, argv, envp);

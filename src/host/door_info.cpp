@@ -4,15 +4,15 @@
 #include "host/door_file_lines.h"
 #include "host/local_mode.h"
 #include "host/switches.h"
-#include "share/io_errors.h"
 #include "platform/dos_system.h"
 #include "platform/timing.h"
+#include "share/io_errors.h"
 #include "share/io_result.h"
 #include "share/shared_text.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
-#include "support/sounds.h"
 #include "support/local_output.h"
+#include "support/sounds.h"
 
 namespace {
 

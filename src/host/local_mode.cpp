@@ -9,7 +9,7 @@
 #include "support/environment.h"
 #include "support/format.h"
 #include "support/local_output.h"
-#include "terminal/time_of_day.h"
+#include "terminal/keys/time_limits.h"
 
 namespace {
 

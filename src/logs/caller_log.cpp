@@ -5,8 +5,8 @@
 #include "platform/timing.h"
 #include "support/exit_chain.h"
 #include "support/local_keyboard.h"
-#include "support/sounds.h"
 #include "support/local_output.h"
+#include "support/sounds.h"
 
 namespace {
 CountedString<128> LogFileName;

@@ -1,7 +1,7 @@
 #include "logs/log_append.h"
 
-#include "share/io_errors.h"
 #include "platform/timing.h"
+#include "share/io_errors.h"
 #include "share/shared_access.h"
 #include "support/exit_chain.h"
 

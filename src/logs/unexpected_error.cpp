@@ -8,7 +8,7 @@
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"
-#include "terminal/output.h"
+#include "terminal/writer.h"
 
 void ReportUnexpectedError(const Text& info) {
   // The code is kept here: the alert log may read the system files again,

@@ -7,10 +7,9 @@
 #include "serial/port_open.h"
 #include "support/exit_chain.h"
 #include "support/screen_writes.h"
-#include "terminal/caller_line.h"
-#include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
+#include "terminal/writer.h"
 
 // The start-up steps in their order; later steps rely on earlier ones (the
 // door file reader already asks for switches).

@@ -13,15 +13,14 @@
 #include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
+#include "support/local_output.h"
 #include "support/screen_writes.h"
 #include "support/sounds.h"
-#include "terminal/key_input.h"
-#include "support/local_output.h"
-#include "terminal/caller_line.h"
-#include "terminal/output.h"
+#include "terminal/keys/key_input.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
-#include "terminal/status_texts.h"
+#include "terminal/status/status_texts.h"
+#include "terminal/writer.h"
 
 namespace {
 void ShowStatusTexts() {

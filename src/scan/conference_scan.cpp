@@ -10,8 +10,8 @@
 #include "support/format.h"
 #include "support/memory_blocks.h"
 #include "support/screen_writes.h"
-#include "terminal/output.h"
 #include "terminal/screen.h"
+#include "terminal/writer.h"
 
 namespace {
 constexpr uint16_t BlockEntries = 2500;

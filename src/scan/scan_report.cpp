@@ -4,9 +4,9 @@
 #include "scan/run_state.h"
 #include "support/door_record.h"
 #include "support/format.h"
-#include "terminal/output.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
+#include "terminal/writer.h"
 
 namespace {
 constexpr uint8_t NumberWidth = 8;

@@ -4,8 +4,8 @@
 #include "share/io_result.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
-#include "support/sounds.h"
 #include "support/local_output.h"
+#include "support/sounds.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 
 #include "support/door_record.h"
 #include "support/screen_writes.h"
-#include "terminal/caller_line.h"
-#include "terminal/key_input.h"
-#include "terminal/output.h"
+#include "terminal/keys/key_input.h"
+#include "terminal/writer.h"
 
 namespace {
 constexpr const char* MorePrompt = "More: <S>top, <N>onStop, < ENTER > to continue? ";

@@ -7,8 +7,8 @@
 
 #include "fuzz_run.h"
 #include "host/switches.h"
-#include "platform/hosted/pc/keyboard.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/pc/keyboard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
-#include "platform/hosted/dos/dos_memory.h"
+#include "platform/hosted/dos/memory_arena.h"
 #include "support/fake_platform.h"
 
 namespace fuzzing {

@@ -12,11 +12,11 @@
 #include "../unit/serial/fake_line.h"
 #include "fuzz_run.h"
 #include "platform/hosted/pc/io_ports.h"
-#include "serial/port_open.h"
-#include "serial/port_records.h"
 #include "serial/flow_control.h"
 #include "serial/port_io.h"
-#include "terminal/caller_line.h"
+#include "serial/port_open.h"
+#include "serial/port_records.h"
+#include "terminal/writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "fuzz_run.h"
 #include "platform/console.h"
 #include "platform/hosted/pc/local_screen.h"
-#include "support/screen_writes.h"
 #include "support/local_output.h"
+#include "support/screen_writes.h"
 #include "terminal/screen.h"
 
 namespace {

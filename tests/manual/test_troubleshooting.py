@@ -15,7 +15,7 @@ SOURCES = os.path.join(SOURCE_DIR, "src")
 MESSAGE_CALLS = ("WriteLocalLine", "ReportUnexpectedError", "IoCheckOrHalt", "OpenMessageFile")
 # Files whose texts to the caller are messages (elsewhere they are the
 # scan's own screen: banner, menu, statistics).
-CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/key_input.cpp", "terminal/time_limits.cpp",
+CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/keys/key_input.cpp", "terminal/writer.cpp",
                         "terminal/pause.cpp")
 # Files of the platforms that hold a message for the sysop.
 PLATFORM_MESSAGE_FILES = ("platform/hosted/linux/line_open.cpp", "platform/dos/startup.s")

@@ -1,7 +1,7 @@
 #include "support/fake_platform.h"
 
-#include "platform/hosted/pc/keyboard.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/pc/keyboard.h"
 #include "platform/hosted/pc/video_adapter.h"
 #include "support/exit_chain.h"
 #include "support/program_records.h"

@@ -3,14 +3,14 @@
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "host/system_files.h"
-#include "share/io_errors.h"
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
+#include "share/io_errors.h"
 #include "share/open_mode.h"
 #include "share/shared_access.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
-#include "terminal/status_texts.h"
+#include "terminal/status/status_texts.h"
 
 namespace testing_support {
 

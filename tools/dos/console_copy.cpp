@@ -2,8 +2,8 @@
 // DOS console (DOS's fast console output, interrupt 29h) to QEMU's debug
 // console port E9h, then shows it as before, so a test reads the console's
 // stream byte for byte.
-#include "platform/interrupts.h"
 #include "platform/dos/far_access.h"
+#include "platform/interrupts.h"
 #include "resident.h"
 #include "run/program_main.h"
 

@@ -2,9 +2,7 @@
 // gets from the writers, the carrier watch and the hang-up.
 #include <string>
 
-#include "terminal/hang_up.h"
-#include "terminal/caller_line.h"
-#include "terminal/output.h"
+#include "terminal/writer.h"
 #include "unit/serial/driver_fixture.h"
 
 namespace serial_testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_memory.h"
-#include "platform/hosted/dos/dos_memory.h"
+#include "platform/hosted/dos/memory_arena.h"
 #include "support/fake_platform.h"
 
 namespace {

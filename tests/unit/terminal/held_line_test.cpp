@@ -10,8 +10,8 @@
 
 #include "host/door_info.h"
 #include "platform/hosted/pc/machine.h"
-#include "terminal/key_input.h"
-#include "terminal/output.h"
+#include "terminal/keys/key_input.h"
+#include "terminal/writer.h"
 #include "terminal_fixture.h"
 #include "unit/serial/driver_fixture.h"
 #include "unit/share/releasing_clock.h"

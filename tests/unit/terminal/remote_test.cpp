@@ -3,13 +3,11 @@
 
 #include "host/door_info.h"
 #include "support/screen_writes.h"
-#include "terminal/status_lines.h"
-#include "terminal/hang_up.h"
-#include "terminal/key_input.h"
-#include "terminal/caller_line.h"
-#include "terminal/output.h"
+#include "terminal/keys/key_input.h"
 #include "terminal/pause.h"
-#include "terminal/status_texts.h"
+#include "terminal/status/status_lines.h"
+#include "terminal/status/status_texts.h"
+#include "terminal/writer.h"
 #include "terminal_fixture.h"
 #include "unit/serial/driver_fixture.h"
 

@@ -7,10 +7,10 @@
 #include "host/door_info.h"
 #include "support/fake_platform.h"
 #include "support/program_records.h"
-#include "terminal/key_input.h"
+#include "terminal/keys/key_input.h"
+#include "terminal/keys/time_limits.h"
 #include "terminal/pause.h"
-#include "terminal/status_lines.h"
-#include "terminal/time_of_day.h"
+#include "terminal/status/status_lines.h"
 
 namespace terminal_testing {
 

@@ -12,11 +12,11 @@
 
 #include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/dos_handles.h"
-#include "platform/hosted/dos/dos_memory.h"
+#include "platform/hosted/dos/memory_arena.h"
 #include "platform/hosted/dos/dos_names.h"
 #include "platform/hosted/dos/file_sharing.h"
-#include "platform/hosted/pc/machine.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/pc/machine.h"
 
 namespace {
 

@@ -1,130 +1,15 @@
+// DOS memory blocks on the hosted machine: the arena's blocks.
 #include "platform/dos_memory.h"
 
-#include "platform/hosted/dos/dos_memory.h"
-
-#include <stdlib.h>
-
-#include <vector>
-
+#include "platform/hosted/dos/memory_arena.h"
 #include "platform/hosted/pc/machine.h"
-
-namespace hosted {
-namespace {
-
-struct Block {
-  uint16_t header;      // segment of the block's header paragraph
-  uint16_t paragraphs;  // paragraphs after the header
-  bool used;
-};
-
-std::vector<uint8_t> arenaBytes;
-std::vector<Block> chain;
-bool started = false;
-
-uint32_t ConfiguredKilobytes() {
-  const char* setting = getenv("KVSCAN_DOS_MEMORY_KB");
-  if (!setting || !*setting) return 400;
-  char* end = nullptr;
-  unsigned long kilobytes = strtoul(setting, &end, 10);
-  return (*end == '\0' && kilobytes <= 640) ? static_cast<uint32_t>(kilobytes) : 400;
-}
-
-void StartOnce() {
-  if (!started) ResetDosMemory(ConfiguredKilobytes());
-}
-
-// Each header paragraph begins with its signature in the arena's bytes, as a
-// DOS memory control block does: 'M', or 'Z' for the last block. A program
-// that writes past the end of its block destroys the next one's signature.
-uint8_t& Signature(const Block& block) {
-  return arenaBytes[static_cast<size_t>(block.header - ArenaBaseSegment) * 16];
-}
-
-uint8_t ExpectedSignature(size_t index) { return index + 1 == chain.size() ? 'Z' : 'M'; }
-
-void WriteSignatures() {
-  for (size_t i = 0; i < chain.size(); ++i) Signature(chain[i]) = ExpectedSignature(i);
-}
-
-bool ChainIntact() {
-  for (size_t i = 0; i < chain.size(); ++i)
-    if (Signature(chain[i]) != ExpectedSignature(i)) return false;
-  return true;
-}
-
-// Joins free neighbours, as DOS does when it walks the chain.
-void MergeFreeBlocks() {
-  for (size_t i = 0; i + 1 < chain.size();) {
-    if (!chain[i].used && !chain[i + 1].used) {
-      chain[i].paragraphs += chain[i + 1].paragraphs + 1;
-      chain.erase(chain.begin() + static_cast<long>(i) + 1);
-    } else {
-      ++i;
-    }
-  }
-  WriteSignatures();
-}
-
-}  // namespace
-
-void ResetDosMemory(uint32_t kilobytes) {
-  started = true;
-  uint32_t paragraphs = kilobytes * 64;
-  arenaBytes.assign(static_cast<size_t>(paragraphs) * 16, 0);
-  chain.clear();
-  if (paragraphs > 0) chain.push_back(Block{ArenaBaseSegment, static_cast<uint16_t>(paragraphs - 1), false});
-  WriteSignatures();
-}
-
-uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
-  StartOnce();
-  if (segment < ArenaBaseSegment) return nullptr;
-  size_t address = static_cast<size_t>(segment - ArenaBaseSegment) * 16 + offset;
-  return address < arenaBytes.size() ? &arenaBytes[address] : nullptr;
-}
-
-}  // namespace hosted
 
 uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   hosted::PlatformCall();
-  hosted::StartOnce();
-  if (!hosted::ChainIntact()) {
-    size = 0;
-    return 7;
-  }
-  uint16_t largest = 0;
-  for (size_t i = 0; i < hosted::chain.size(); ++i) {
-    hosted::Block& block = hosted::chain[i];
-    if (block.used) continue;
-    if (block.paragraphs >= paragraphs) {
-      if (block.paragraphs > paragraphs) {
-        hosted::Block rest{static_cast<uint16_t>(block.header + 1 + paragraphs),
-                           static_cast<uint16_t>(block.paragraphs - paragraphs - 1), false};
-        block.paragraphs = paragraphs;
-        hosted::chain.insert(hosted::chain.begin() + static_cast<long>(i) + 1, rest);
-        hosted::WriteSignatures();
-      }
-      hosted::chain[i].used = true;
-      segment = static_cast<uint16_t>(hosted::chain[i].header + 1);
-      size = paragraphs;
-      return 0;
-    }
-    if (block.paragraphs > largest) largest = block.paragraphs;
-  }
-  size = largest;
-  return 8;
+  return hosted::ArenaAllocate(paragraphs, size, segment);
 }
 
 uint16_t DosRelease(uint16_t segment) {
   hosted::PlatformCall();
-  hosted::StartOnce();
-  if (!hosted::ChainIntact()) return 7;
-  for (hosted::Block& block : hosted::chain) {
-    if (block.used && block.header + 1 == segment) {
-      block.used = false;
-      hosted::MergeFreeBlocks();
-      return 0;
-    }
-  }
-  return 9;
+  return hosted::ArenaRelease(segment);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/hosted/pc/machine.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/pc/machine.h"
 
 namespace hosted {
 namespace {

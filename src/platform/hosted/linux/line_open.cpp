@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/hosted/linux/descriptor_line.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/linux/descriptor_line.h"
 
 namespace hosted {
 namespace {

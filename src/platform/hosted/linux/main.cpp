@@ -5,8 +5,8 @@
 // shell reports a process the signal ended.
 #include <signal.h>
 
-#include "platform/hosted/linux/information.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/linux/information.h"
 #include "platform/hosted/linux/stop_signals.h"
 #include "run/program_main.h"
 

@@ -15,15 +15,15 @@
 #include <deque>
 #include <vector>
 
-#include "platform/hosted/linux/clock.h"
-#include "platform/hosted/pc/idle.h"
-#include "platform/hosted/pc/keyboard.h"
-#include "platform/hosted/linux/local_console.h"
-#include "platform/hosted/pc/local_screen.h"
-#include "platform/hosted/pc/machine.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/linux/clock.h"
+#include "platform/hosted/linux/local_console.h"
 #include "platform/hosted/linux/terminal_display.h"
 #include "platform/hosted/linux/terminal_keys.h"
+#include "platform/hosted/pc/idle.h"
+#include "platform/hosted/pc/keyboard.h"
+#include "platform/hosted/pc/local_screen.h"
+#include "platform/hosted/pc/machine.h"
 
 namespace hosted {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/hosted/linux/clock.h"
-#include "platform/hosted/pc/idle.h"
-#include "platform/hosted/linux/local_console.h"
-#include "platform/hosted/pc/machine.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/linux/clock.h"
+#include "platform/hosted/linux/local_console.h"
 #include "platform/hosted/linux/terminal_display.h"
+#include "platform/hosted/pc/idle.h"
+#include "platform/hosted/pc/machine.h"
 
 namespace hosted {
 namespace {

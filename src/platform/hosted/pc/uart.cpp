@@ -1,7 +1,7 @@
 #include "platform/hosted/pc/uart.h"
 
-#include "platform/hosted/pc/idle.h"
 #include "platform/hosted/dos/process_state.h"
+#include "platform/hosted/pc/idle.h"
 #include "platform/uart_registers.h"
 
 namespace hosted {

@@ -11,8 +11,8 @@
 #include <deque>
 #include <memory>
 
-#include "platform/hosted/pc/io_ports.h"
 #include "platform/hosted/linux/line_side.h"
+#include "platform/hosted/pc/io_ports.h"
 #include "platform/hosted/pc/machine.h"
 
 namespace hosted {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
-#include "terminal/time_of_day.h"
+#include "terminal/keys/time_limits.h"
 
 namespace {
 

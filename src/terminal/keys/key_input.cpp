@@ -1,6 +1,6 @@
 // Every key the caller gives comes through WaitForKey, which keeps the
 // status rows fresh and enforces the time limit and the inactivity limit.
-#include "terminal/key_input.h"
+#include "terminal/keys/key_input.h"
 
 #include "platform/bios_keyboard.h"
 #include "platform/timing.h"
@@ -8,11 +8,10 @@
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_keyboard.h"
-#include "terminal/output.h"
+#include "terminal/keys/time_limits.h"
 #include "terminal/screen.h"
-#include "terminal/status_lines.h"
-#include "terminal/time_limits.h"
-#include "terminal/time_of_day.h"
+#include "terminal/status/status_lines.h"
+#include "terminal/writer.h"
 
 namespace {
 

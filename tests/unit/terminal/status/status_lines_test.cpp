@@ -6,12 +6,12 @@
 #include "serial/port_open.h"
 #include "support/program_records.h"
 #include "support/screen_writes.h"
+#include "terminal/keys/time_limits.h"
 #include "terminal/screen.h"
-#include "terminal/status_lines.h"
-#include "terminal/status_texts.h"
-#include "terminal/time_limits.h"
-#include "terminal/output.h"
-#include "terminal_fixture.h"
+#include "terminal/status/status_lines.h"
+#include "terminal/status/status_texts.h"
+#include "terminal/writer.h"
+#include "unit/terminal/terminal_fixture.h"
 
 namespace {
 

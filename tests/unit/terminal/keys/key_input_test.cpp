@@ -1,13 +1,12 @@
-#include "terminal/key_input.h"
-#include "terminal/time_limits.h"
+#include "terminal/keys/key_input.h"
+#include "terminal/keys/time_limits.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "terminal/hang_up.h"
-#include "terminal/output.h"
 #include "support/program_records.h"
-#include "terminal_fixture.h"
+#include "terminal/writer.h"
+#include "unit/terminal/terminal_fixture.h"
 
 namespace {
 

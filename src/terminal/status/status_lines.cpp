@@ -1,11 +1,11 @@
 // The status rows at the top of the local screen during a remote call:
 // the caller with the minutes left, the title, a double line.
-#include "terminal/status_lines.h"
+#include "terminal/status/status_lines.h"
 
 #include "support/format.h"
 #include "support/screen_writes.h"
-#include "terminal/caller_line.h"
-#include "terminal/status_texts.h"
+#include "terminal/status/status_texts.h"
+#include "terminal/writer.h"
 
 namespace {
 constexpr uint8_t Yellow = 14;

@@ -1,4 +1,4 @@
-#include "terminal/status_texts.h"
+#include "terminal/status/status_texts.h"
 
 namespace {
 StatusTextsRecord Texts;

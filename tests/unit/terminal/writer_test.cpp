@@ -1,6 +1,5 @@
-#include "terminal/status_lines.h"
-#include "terminal/caller_line.h"
-#include "terminal/output.h"
+#include "terminal/status/status_lines.h"
+#include "terminal/writer.h"
 
 #include <gtest/gtest.h>
 

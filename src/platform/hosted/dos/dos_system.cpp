@@ -1,5 +1,6 @@
-// Directory search, the current drive and directory, and the DOS version of
-// the hosted machine.
+// Directory search, the current drive and directory, the DOS version of the
+// hosted machine, and the DOS date and time of day: the host's local time
+// with hundredths.
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -10,6 +11,7 @@
 #include "platform/dos_system.h"
 #include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/linux/clock.h"
 #include "platform/hosted/pc/machine.h"
 
 namespace {
@@ -67,4 +69,23 @@ uint16_t DosCurrentDirectory(uint8_t drive, char* buffer) {
 uint8_t DosMajorVersion() {
   hosted::PlatformCall();
   return 5;
+}
+
+void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
+  hosted::PlatformCall();
+  int hundredths;
+  tm local = hosted::LocalTime(hundredths);
+  year = static_cast<uint16_t>(local.tm_year + 1900);
+  month = static_cast<uint8_t>(local.tm_mon + 1);
+  day = static_cast<uint8_t>(local.tm_mday);
+}
+
+void DosGetTime(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths) {
+  hosted::PlatformCall();
+  int hundredthsNow;
+  tm local = hosted::LocalTime(hundredthsNow);
+  hours = static_cast<uint8_t>(local.tm_hour);
+  minutes = static_cast<uint8_t>(local.tm_min);
+  seconds = static_cast<uint8_t>(local.tm_sec);
+  hundredths = static_cast<uint8_t>(hundredthsNow);
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/far_memory.h"
-#include "platform/hosted/dos/dos_memory.h"
+#include "platform/hosted/dos/memory_arena.h"
 
 namespace {
 

@@ -1,28 +1,7 @@
-#include "terminal/time_limits.h"
+#include "terminal/keys/time_limits.h"
 
 #include "support/clock.h"
 #include "support/door_record.h"
-#include "terminal/ending_output.h"
-#include "terminal/hang_up.h"
-#include "terminal/time_of_day.h"
-
-namespace {
-
-// The two time-outs' way out: the message, then the modem hung up.
-[[noreturn]] void EndCall(CommPort port, const Text& message) {
-  WriteBothEnding(port, message);
-  HangUp(port);
-}
-
-}  // namespace
-
-void EndCallIfOutOfTime(CommPort port) {
-  if (MinutesLeft() == 0) EndCall(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
-}
-
-void LogOffInactiveCaller(CommPort port) {
-  EndCall(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
-}
 
 uint16_t MinutesLeft() {
   // 32-bit arithmetic that wraps: door-file values near the ends of the
@@ -35,3 +14,5 @@ uint16_t MinutesLeft() {
   int32_t remaining = static_cast<int32_t>(left);
   return remaining <= 0 ? 0 : static_cast<uint16_t>(remaining / 60 + 1);
 }
+
+int32_t SecondsOfDay() { return SecondsOf(ReadClock()); }

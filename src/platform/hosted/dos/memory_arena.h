@@ -22,4 +22,9 @@ uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
 // the arena stops the process (abort), a fault of the program.
 uint8_t* FarBytes(FarPointer pointer, uint16_t count);
 
+// The DOS allocate-memory and free-memory services on the arena
+// (platform/dos_memory.h), with the codes DOS gives.
+uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment);
+uint16_t ArenaRelease(uint16_t segment);
+
 }  // namespace hosted

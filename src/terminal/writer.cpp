@@ -1,0 +1,139 @@
+// The writers to the caller and the ends they can meet. Each character of a
+// remote caller waits until the transmit ring is empty, testing the carrier
+// all the while; a wait that the caller holds past a second also meets the
+// call's time limit and, held as long as the inactivity limit, logs the
+// caller off.
+#include "terminal/writer.h"
+
+#include "platform/console.h"
+#include "platform/timing.h"
+#include "serial/port_io.h"
+#include "serial/port_open.h"
+#include "support/exit_chain.h"
+#include "support/local_keyboard.h"
+#include "support/local_output.h"
+#include "terminal/keys/time_limits.h"
+#include "terminal/status/status_texts.h"
+
+namespace {
+
+ExitStep terminalExitStep;
+
+void CloseTerminal() { ConsoleClose(); }
+
+// A character that has waited this long is held back by the caller, not
+// paced by the line: even at 110 bit/s one leaves in a tenth of a second.
+constexpr uint32_t HeldAfterMilliseconds = 1000;
+// The longest doze between two looks at a held line.
+constexpr uint16_t HeldPollMilliseconds = 50;
+// A hold as long as the inactivity limit logs the caller off, as a key
+// wait does; XON and XOFF are not keys.
+constexpr uint32_t HoldLimitMilliseconds = InactivityLimitSeconds * 1000u;
+
+// After a doze, one more look at a line whose ring had not emptied: the
+// carrier, then the ring.
+bool StillQueued(CommPort port) {
+  DozeMilliseconds(HeldPollMilliseconds);
+  CarrierCheck(port);
+  return ComTxCount(port) != 0;
+}
+
+// The wait before each character sent to a remote caller: until the
+// transmit ring is empty, testing the carrier all the while. A caller who
+// holds the line still meets the call's time limit and the inactivity
+// limit, and the held wait dozes between its looks.
+void WaitUntilSent(CommPort port) {
+  CarrierCheck(port);
+  if (ComTxCount(port) == 0) return;
+  uint32_t start = MillisecondClock();
+  do {
+    uint32_t waited = MillisecondClock() - start;
+    if (waited >= HeldAfterMilliseconds) {
+      EndCallIfOutOfTime(port);
+      if (waited >= HoldLimitMilliseconds) LogOffInactiveCaller(port);
+    }
+  } while (StillQueued(port));
+}
+
+// At most a second for a held line, none once characters queue behind the
+// hold.
+void WaitUntilSentEnding(CommPort port) {
+  CarrierCheck(port);
+  uint16_t queued = ComTxCount(port);
+  // More than one: the ending call's output already waits behind a hold.
+  if (queued == 0 || queued > 1) return;
+  uint32_t start = MillisecondClock();
+  while (MillisecondClock() - start < HeldAfterMilliseconds && StillQueued(port)) {
+  }
+}
+
+// The loop of every writer to the caller: each character waits with `Wait`,
+// is shown on the local console when `shown`, and goes to the port.
+template <void (*Wait)(CommPort)>
+void SendEach(CommPort port, const Text& text, bool shown) {
+  for (uint8_t i = 0; i < text.Length(); ++i) {
+    if (port != 0) Wait(port);
+    if (shown) ConsoleWrite(text[i]);
+    if (port != 0) ComPutChar(port, text[i]);
+  }
+}
+
+// The two time-outs' way out: the message, then the modem hung up.
+[[noreturn]] void EndCall(CommPort port, const Text& message) {
+  WriteBothEnding(port, message);
+  HangUp(port);
+}
+
+}  // namespace
+
+void WriteBoth(CommPort port, const Text& text) { SendEach<WaitUntilSent>(port, text, true); }
+
+// A local run shows the text on the local console.
+void WriteRemote(CommPort port, const Text& text) { SendEach<WaitUntilSent>(port, text, port == 0); }
+
+void WriteBothEnding(CommPort port, const Text& text) { SendEach<WaitUntilSentEnding>(port, text, true); }
+
+void WriteRemoteEnding(CommPort port, const Text& text) {
+  SendEach<WaitUntilSentEnding>(port, text, port == 0);
+}
+
+void StartTerminal() {
+  ClearStatusTexts();
+  ConsoleOpen();
+  ChainExitStep(terminalExitStep, CloseTerminal);
+}
+
+void CarrierCheck(CommPort port) {
+  if (ComCarrier(port)) return;
+  EndForLostCarrier();
+}
+
+void EndForLostCarrier() {
+  WriteLocalLine("");
+  EndProgram(0);
+}
+
+void FlushInput(CommPort port) {
+  FlushLocalKeyboard();
+  if (port != 0) ComFlushInput(port);
+}
+
+void EndCallIfOutOfTime(CommPort port) {
+  if (MinutesLeft() == 0) EndCall(port, "\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n");
+}
+
+void LogOffInactiveCaller(CommPort port) {
+  EndCall(port, "\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!\r\n\r\n");
+}
+
+void HangUp(CommPort port) {
+  if (port == 0) EndProgram(0);
+  WaitMilliseconds(3000);
+  WriteRemoteEnding(port, "\x01\x01\x01");
+  WaitMilliseconds(1500);
+  FlushInput(port);
+  WriteRemoteEnding(port, "ATH\r");
+  WaitMilliseconds(1500);
+  ComClose(port);
+  EndProgram(0);
+}
