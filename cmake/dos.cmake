@@ -24,12 +24,11 @@ if(NOT DOS_PROBE_RESULT EQUAL 0 OR NOT DOS_LINKER OR NOT DOS_ASSEMBLER OR NOT DO
 endif()
 message(STATUS "DOS build: on")
 
-set(DOS_CXX_FLAGS
-  -m16 -march=i386 -Os -mgeneral-regs-only -std=c++20 -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti
-  -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-  -fomit-frame-pointer -mpreferred-stack-boundary=2 -mregparm=3
-  -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections -fcallgraph-info=su
-  -Wall -Wextra -I${CMAKE_SOURCE_DIR}/src)
+# The flags are the freestanding check's too (tools/freestanding_check.sh).
+set(DOS_CXX_FLAGS_FILE ${CMAKE_SOURCE_DIR}/cmake/dos_cxx_flags.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DOS_CXX_FLAGS_FILE})
+file(STRINGS ${DOS_CXX_FLAGS_FILE} DOS_CXX_FLAGS REGEX "^[^#]")
+list(APPEND DOS_CXX_FLAGS -I${CMAKE_SOURCE_DIR}/src)
 
 # One object per source file, shared by every DOS executable; sets
 # ${variable} to the objects of the sources.
@@ -51,7 +50,7 @@ function(kvscan_dos_objects variable)
         add_custom_command(OUTPUT ${object}
           COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
           COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
-          DEPENDS ${source} DEPFILE ${object}.d COMMENT "DOS: compiling ${relative}" VERBATIM)
+          DEPENDS ${source} ${DOS_CXX_FLAGS_FILE} DEPFILE ${object}.d COMMENT "DOS: compiling ${relative}" VERBATIM)
       endif()
     endif()
     list(APPEND objects ${object})

@@ -8,8 +8,9 @@ include_dir=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-flags=(-m16 -march=i386 -Os -mgeneral-regs-only -ffreestanding -nostdinc++ -fno-exceptions -fno-rtti -fno-pic
-       -fno-asynchronous-unwind-tables -std=c++20 -Wall -Wextra -I"$include_dir" -c)
+# The DOS build's own flags (cmake/dos.cmake reads the same file).
+mapfile -t flags < <(grep -v -e '^#' -e '^$' "$(dirname "$0")/../cmake/dos_cxx_flags.txt")
+flags+=(-I"$include_dir" -c)
 # Symbols that only the hosted C++ runtime provides.
 forbidden='^(malloc|calloc|realloc|free|_Zn[wa]|_Zd[la]|__cxa_|__gxx_personality|_Unwind_|_ZTI|_ZTV|_ZSt|_ZNSt)'
 # The compiler's software floating point (__adddf3, __floatsidf, __fixdfsi,
