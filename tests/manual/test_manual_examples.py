@@ -9,16 +9,15 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 import unittest
 
+from harness.caller import Caller
+from harness.ports import free_port
+from harness.texts import SELECTION_PROMPT, scan_all
 from manual_text import SOURCE_DIR, code_blocks
-
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-from make_pictures import SELECTION_PROMPT, call, converse, free_port, receive  # noqa: E402
 
 IAC = 255
 
@@ -38,8 +37,10 @@ def without_telnet_commands(data):
 def telnet_call(port):
     """A caller who scans all conferences and answers every pause with
     Enter; returns the text received until the door let go of the call."""
-    with call(port) as line:
-        return without_telnet_commands(converse(lambda: receive(line), line.sendall))
+    caller = Caller.dial(port, timeout=60)
+    caller.play(scan_all(8), timeout=60)
+    caller.close()
+    return without_telnet_commands(bytes(caller.received))
 
 
 class ManualExamples(unittest.TestCase):
@@ -62,12 +63,13 @@ class ManualExamples(unittest.TestCase):
         os.makedirs(bin_dir)
         os.symlink(os.environ["KVSCAN_BIN"], os.path.join(bin_dir, "kvscan"))
         self.port = free_port()
+        self.addCleanup(self.port.close)
         self.environment = {"PATH": bin_dir + ":/usr/bin:/bin", "HOME": self.root,
                             "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")}
 
     def text_of(self, title):
         return (self.blocks[title].replace("/srv/bbs", self.srv)
-                .replace("2323", str(self.port)))
+                .replace("2323", str(self.port.number)))
 
     def run_block(self, title, keys=b""):
         return subprocess.run(["bash", "-e", "-c", self.text_of(title)], input=keys,
@@ -101,7 +103,7 @@ class ManualExamples(unittest.TestCase):
         results = [None, None]
 
         def call(slot):
-            results[slot] = telnet_call(self.port)
+            results[slot] = telnet_call(self.port.number)
         callers = [threading.Thread(target=call, args=(slot,)) for slot in (0, 1)]
         for caller in callers:
             caller.start()

@@ -5,13 +5,10 @@ the program's sources."""
 import math
 import os
 import re
-import sys
 import unittest
 
 from manual_text import SOURCE_DIR, section, tables
-
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-from memory_figures import PARAGRAPH, load_figures  # noqa: E402
+from memory_figures import PARAGRAPH, load_figures
 
 
 def source_constant(relative, name):

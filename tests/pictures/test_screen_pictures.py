@@ -11,14 +11,12 @@ import tempfile
 import unittest
 
 from PIL import Image
+from teletype_dump import screen_of
 
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR",
                             os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 TOOLS = os.path.join(SOURCE_DIR, "tools")
 IMAGES = os.path.join(SOURCE_DIR, "docs", "images")
-sys.path.insert(0, TOOLS)
-
-from teletype_dump import screen_of  # noqa: E402
 
 BLACK, BLUE, RED, GREY, WHITE, YELLOW = ((0, 0, 0), (0, 0, 0xAA), (0xAA, 0, 0),
                                          (0xAA, 0xAA, 0xAA), (0xFF, 0xFF, 0xFF), (0xFF, 0xFF, 0x55))

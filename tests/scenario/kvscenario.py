@@ -1,31 +1,20 @@
-"""Runs the real kvscan against a generated host tree; compares a scan with
-the reviewed transcripts of golden/ and its counts with those worked out
-plainly from the tree."""
+"""What the scenario tests judge a run of the real kvscan by (the run
+itself: harness.site.Site.run): a scan against the reviewed transcripts of
+golden/ and its counts against those worked out plainly from the tree. The
+host model and the site are here too, for the tests to import from one
+place."""
 
-import atexit
-import hashlib
 import os
 import re
-import select
-import shutil
-import subprocess
-import sys
-import tempfile
-import time
 
-SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR",
-                            os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-
-from make_host import (DELETED, Caller, Conference, Host, Message, name_key,  # noqa: E402,F401
+from harness.site import LOCAL_ARGS, Site  # noqa: F401
+from harness.texts import MORE_PROMPT, SELECTION_PROMPT  # noqa: F401
+from make_host import (DELETED, Caller, Conference, Host, Message, name_key,  # noqa: F401
                        write_door_file)
 
-LOCAL_ARGS = "/L /P=C:\\KV\\ /NOLOG"
 LOCAL_LINE = b"<<<<<     Running this program locally     >>>>>\r\n"
 BANNER = (b"\r\nKVSCAN - Kestovar Message Base Scan Utility - Version 1.2\r\n"
           b"by Arne Halvardson, Driftwood Lantern BBS (555) 362-0148\r\n")
-SELECTION_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
-MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
 
 
 def menu(queued_count):
@@ -33,101 +22,6 @@ def menu(queued_count):
             b"   <A>  Scan All Message Conferences\r\n"
             b"   <Q>  Scan %d Queued Conferences\r\n"
             b"   <S>  Skip Message Scan and continue...\r\n\r\n" % queued_count + SELECTION_PROMPT)
-
-
-class Result:
-    def __init__(self, out, code):
-        self.out = out
-        self.code = code
-
-
-class Site:
-    """A temporary directory with the host tree as drive C: (c/), the
-    current directory (work/) and a log drive D: (logs/)."""
-
-    def __init__(self, host=None):
-        self.dir = tempfile.mkdtemp(prefix="kvscan-")
-        atexit.register(shutil.rmtree, self.dir, True)
-        self.c = os.path.join(self.dir, "c")
-        self.work = os.path.join(self.dir, "work")
-        self.logs = os.path.join(self.dir, "logs")
-        for d in (self.c, self.work, self.logs):
-            os.makedirs(d)
-        if host is not None:
-            host.write(self.c)
-
-    def path(self, *parts):
-        return os.path.join(self.c, "KV", *parts)
-
-    def tree_hashes(self):
-        """Every host file of the tree (the logs aside) and its hash; each
-        is made read-only too, so a run that is not root could not write
-        it either."""
-        hashes = {}
-        for folder, _, files in os.walk(os.path.join(self.c, "KV")):
-            for name in files:
-                if name.upper().endswith(".LOG"):
-                    continue
-                full = os.path.join(folder, name)
-                os.chmod(full, 0o444)
-                with open(full, "rb") as f:
-                    hashes[os.path.relpath(full, self.c)] = hashlib.sha256(f.read()).hexdigest()
-        return hashes
-
-    def read(self, *parts):
-        """A file below the site's directory, or None when there is none."""
-        path = os.path.join(self.dir, *parts)
-        if not os.path.exists(path):
-            return None
-        with open(path, "rb") as f:
-            return f.read()
-
-    def run(self, args=LOCAL_ARGS, dialogue=(), env=None, timeout=60, faketime=None,
-            local=True, work=None):
-        """Runs kvscan in work/ (or `work`); `dialogue` is a list of (text, key): each key
-        is typed once its text has appeared on the console."""
-        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                       "KVSCAN_DRIVE_C": self.c, "KVSCAN_DRIVE_D": self.logs}
-        if local:
-            environment["QJ"] = "ZAP"
-        environment.update(env or {})
-        command = [os.environ["KVSCAN_BIN"]] + args.split()
-        if faketime:
-            command = ["faketime", "-f", faketime] + command
-            # The sanitizer runtime must not refuse the preloaded library.
-            environment["ASAN_OPTIONS"] = "verify_asan_link_order=0"
-        process = subprocess.Popen(command, cwd=work or self.work, env=environment,
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        out = bytearray()
-        answered = 0
-        pending = list(dialogue)
-        deadline = time.monotonic() + timeout
-        while True:
-            if pending and pending[0][0] in out[answered:]:
-                text, key = pending.pop(0)
-                answered = out.index(text, answered) + len(text)
-                try:
-                    process.stdin.write(key)
-                    process.stdin.flush()
-                except BrokenPipeError:  # it ended; its output tells why
-                    pending.clear()
-                continue
-            left = deadline - time.monotonic()
-            if left <= 0:
-                process.kill()
-                process.wait()
-                process.stdout.close()
-                raise AssertionError("kvscan did not end; it showed:\n%r" % bytes(out))
-            ready, _, _ = select.select([process.stdout], [], [], min(left, 1.0))
-            if ready:
-                chunk = os.read(process.stdout.fileno(), 65536)
-                if not chunk:
-                    break
-                out += chunk
-        code = process.wait()
-        process.stdin.close()
-        process.stdout.close()
-        return Result(bytes(out), code)
 
 
 class Tally:

@@ -8,7 +8,9 @@ import time
 import unittest
 
 from kvscenario import SELECTION_PROMPT, Caller as HostCaller, Conference, Host, Message, Site
-from remote_caller import START_OF_DAY, TEN_O_CLOCK, XOFF, Caller, Door, door_file, free_port
+from harness.node import Node
+from harness.texts import XOFF
+from remote_caller import START_OF_DAY, TEN_O_CLOCK, door_file
 
 SYSOP = "Sysop"
 OUT_OF_TIME = b"\r\nYOU HAVE RUN OUT OF LOGON TIME!\r\n"
@@ -43,11 +45,10 @@ class HeldLine(unittest.TestCase):
                 site = Site(mail_host())
                 door_file(site, minutes=minutes, time_on=TEN_O_CLOCK)
                 before = site.tree_hashes()
-                port = free_port()
                 started = time.monotonic()
-                door = Door(site, "listen:127.0.0.1:%d" % port, faketime=FAST)
+                door = Node(site, listen=True, faketime=FAST)
                 self.addCleanup(door.process.kill)
-                caller = Caller.dial(port)
+                caller = door.dial()
                 caller.read_until(SELECTION_PROMPT)
                 caller.send(keys)
                 held_at = len(caller.received)

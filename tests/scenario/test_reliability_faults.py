@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from kvremote import Holder, Node, RemoteCaller, remote_door_file
+from kvremote import Holder, RemoteCaller, remote_door_file, remote_node
 from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
                         error_report, write_door_file)
 
@@ -202,11 +202,11 @@ class MemoryExhausted(unittest.TestCase):
         def run(kilobytes):
             work = os.path.join(site.dir, "remote%d" % kilobytes)
             remote_door_file(work, 0, SYSOP)
-            node = Node(site, work, "/P=C:\\KV\\ /NOLOG", {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)})
-            caller = RemoteCaller(node.port, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")],
+            node = remote_node(site, work, "/P=C:\\KV\\ /NOLOG", {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)})
+            caller = RemoteCaller(node, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")],
                                   timeout=20)
             received = caller.finish()
-            return kilobytes, node.wait(), node.console, received
+            return kilobytes, node.finish(), node.console, received
 
         with concurrent.futures.ThreadPoolExecutor(8) as pool:
             results = sorted(pool.map(run, range(0, 52, 3)))
@@ -245,11 +245,11 @@ class LineDrops(unittest.TestCase):
                 site = Site(host)
                 before = site.tree_hashes()
                 remote_door_file(site.work, 0, SYSOP, minutes=minutes)
-                node = Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
-                caller = RemoteCaller(node.port, dialogue, drop_at=drop_at)
+                node = remote_node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
+                caller = RemoteCaller(node, dialogue, drop_at=drop_at)
                 caller.finish()
                 dropped = time.monotonic()
-                self.assertEqual(node.wait(), 0)
+                self.assertEqual(node.finish(), 0)
                 self.assertLess(node.ended - dropped, 5, "the end did not follow the drop")
                 self.assertEqual(node.errors, b"")
                 self.assertNotIn(b"unexpected error", node.console)
@@ -301,12 +301,12 @@ class SameDoorFile(unittest.TestCase):
         site = Site(small_host())
         before = site.tree_hashes()
         remote_door_file(site.work, 0, SYSOP)
-        nodes = [Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG") for _ in range(2)]
-        callers = [RemoteCaller(n.port, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")])
+        nodes = [remote_node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG") for _ in range(2)]
+        callers = [RemoteCaller(n, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")])
                    for n in nodes]
         received = [c.finish() for c in callers]
         for node in nodes:
-            self.assertEqual(node.wait(), 0)
+            self.assertEqual(node.finish(), 0)
         self.assertIn(b"New Messages To You:        1\r\n", received[0])
         self.assertEqual(received[0], received[1])
         self.assertEqual(site.tree_hashes(), before)

@@ -10,7 +10,9 @@ import time
 import unittest
 
 from kvscenario import LOCAL_ARGS, SELECTION_PROMPT, Site
-from remote_caller import START_OF_DAY, TEN_O_CLOCK, Caller, Door, door_file, free_port, telnet_data
+from harness.caller import Caller
+from harness.node import Node
+from remote_caller import START_OF_DAY, TEN_O_CLOCK, door_file, telnet_data
 from test_remote_line import OUT_OF_TIME, mail_host
 
 IAC, SB, SE = b"\xff", b"\xfa", b"\xf0"
@@ -72,10 +74,9 @@ class TypedAhead(unittest.TestCase):
             with self.subTest(keys=keys, option=option):
                 site = Site(mail_host(1))
                 door_file(site, dte_lock=dte_lock)
-                port = free_port()
-                door = Door(site, "listen:127.0.0.1:%d%s" % (port, option))
+                door = Node(site, listen=True, telnet=option == ",telnet")
                 self.addCleanup(door.process.kill)
-                caller = Caller.dial(port)
+                caller = door.dial()
                 caller.read_until(SELECTION_PROMPT)
                 bound = in_time(door.process.pid)
                 menu_end = len(caller.received)
@@ -117,10 +118,9 @@ class NegotiationFlood(unittest.TestCase):
     def call(self, minutes):
         site = Site(mail_host(1))
         door_file(site, minutes=minutes, time_on=TEN_O_CLOCK)
-        port = free_port()
-        door = Door(site, "listen:127.0.0.1:%d,telnet" % port, faketime=TEN_TIMES)
+        door = Node(site, listen=True, telnet=True, faketime=TEN_TIMES)
         self.addCleanup(door.process.kill)
-        caller = Caller.dial(port)
+        caller = door.dial()
         caller.read_until(SELECTION_PROMPT)
         return door, caller, program_pid(door)
 
@@ -209,10 +209,9 @@ class LongSubnegotiation(unittest.TestCase):
             with self.subTest(body=name):
                 site = Site(mail_host(1))
                 door_file(site, dte_lock=True)
-                port = free_port()
-                door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
+                door = Node(site, listen=True, telnet=True)
                 self.addCleanup(door.process.kill)
-                caller = Caller.dial(port)
+                caller = door.dial()
                 caller.read_until(SELECTION_PROMPT)
                 menu_end = len(caller.received)
                 end = b"" if body.endswith(b"\xfd\x00") else IAC + SE

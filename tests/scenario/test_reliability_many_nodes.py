@@ -14,7 +14,7 @@ import threading
 import time
 import unittest
 
-from kvremote import Holder, Node, RemoteCaller, remote_door_file
+from kvremote import Holder, RemoteCaller, remote_door_file, remote_node
 from kvscenario import (COUNTERS, DELETED, MORE_PROMPT, SELECTION_PROMPT, Caller, Host, Message,
                         Site, Tally, error_report, name_key, shown_counts)
 from make_host import Conference, index_entry, pointer_record, random_conference
@@ -92,15 +92,15 @@ class ManyNodes(unittest.TestCase):
         dialogue = [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")]
 
         def start(users):
-            nodes = [Node(site, works[u], ARGS) for u in users]
-            return [(u, node, RemoteCaller(node.port, dialogue)) for u, node in zip(users, nodes)]
+            nodes = [remote_node(site, works[u], ARGS) for u in users]
+            return [(u, node, RemoteCaller(node, dialogue)) for u, node in zip(users, nodes)]
 
         # The short hold: half the nodes start while it is held.
         short = Holder(callers_file, "0x12", 3)
         waited = start(range(0, 8))
         short_released = short.wait()
         for _, node, _ in waited:
-            self.assertEqual(node.wait(), 0)
+            self.assertEqual(node.finish(), 0)
         # The long hold: four nodes start at once and give up after 10
         # seconds; four start 3.5 seconds in and get the file when it is free.
         long = Holder(callers_file, "0x12", 12)
@@ -110,7 +110,7 @@ class ManyNodes(unittest.TestCase):
         long_released = long.wait()
         runs = waited + refused + late
         for _, node, _ in runs:
-            self.assertEqual(node.wait(), 0, node.console[-500:])
+            self.assertEqual(node.finish(), 0, node.console[-500:])
         appender.stop()
 
         for user, node, caller in runs:

@@ -9,7 +9,7 @@ import signal
 import time
 import unittest
 
-from kvremote import Node, RemoteCaller, remote_door_file
+from kvremote import RemoteCaller, remote_door_file, remote_node
 from kvscenario import SELECTION_PROMPT, Caller, Conference, Host, Message, Site, write_door_file
 from test_terminal_screen import LocalRun, Pane
 
@@ -53,13 +53,13 @@ class OnALine(unittest.TestCase):
                 site = Site(small_host())
                 before = site.tree_hashes()
                 remote_door_file(site.work, 0, SYSOP)
-                node = Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
-                caller = RemoteCaller(node.port)
+                node = remote_node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
+                caller = RemoteCaller(node)
                 wait_until(lambda: SELECTION_PROMPT in caller.received)
                 node.process.send_signal(stop)
                 caller.join(5)
                 self.assertFalse(caller.is_alive(), "the line stayed open")
-                self.assertEqual(node.wait(), code)
+                self.assertEqual(node.finish(), code)
                 self.assertEqual(node.errors, b"")
                 self.assertTrue(node.console.endswith(SELECTION_PROMPT + (
                     b"\r\n" if stop == signal.SIGHUP else b"")), node.console[-100:])
@@ -74,11 +74,11 @@ class OnALine(unittest.TestCase):
                     site = Site(small_host())
                     write_door_file(os.path.join(site.work, "KVDOORS.DAT"), 3, SYSOP)
                     log = os.path.join(site.logs, "CALLERS.LOG")
-                    node = Node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
+                    node = remote_node(site, site.work, "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG")
                     wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0
                                or node.process.poll() is not None)
                     node.process.send_signal(stop)
-                    ended = node.wait()
+                    ended = node.finish()
                     with open(log, "rb") as f:
                         text = f.read()
                     self.assertTrue(text.endswith(b"\r\n"), text)

@@ -13,8 +13,10 @@ import unittest
 
 from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller as HostCaller, Conference, Host,
                         Message, Site, Tally, assert_report, golden)
-from remote_caller import (HANG_UP, START_OF_DAY, TEN_O_CLOCK, XOFF, XON, Caller, Door, door_file,
-                           free_port, telnet_data)
+from harness.caller import Caller
+from harness.node import Node
+from harness.texts import XOFF, XON, scan_all
+from remote_caller import HANG_UP, START_OF_DAY, TEN_O_CLOCK, door_file, telnet_data
 
 SYSOP = "Sysop"
 LOGGED_OFF = (b"\r\n\r\nYou are being logged off! \r\nYou have not pressed a key for 3 minutes!"
@@ -38,7 +40,7 @@ def expected_remote(test, host, name):
 
 
 def scan_dialogue(expected, enter=b" "):
-    return [(SELECTION_PROMPT, b"A")] + [(MORE_PROMPT, enter)] * expected.count(MORE_PROMPT)
+    return scan_all(expected.count(MORE_PROMPT), enter)
 
 
 class WholeScan(unittest.TestCase):
@@ -47,9 +49,8 @@ class WholeScan(unittest.TestCase):
         site = Site(host)
         door_file(site)
         before = site.tree_hashes()
-        port = free_port()
-        door = Door(site, "listen:127.0.0.1:%d%s" % (port, option))
-        caller = Caller.dial(port)
+        door = Node(site, listen=True, telnet=option == ",telnet")
+        caller = door.dial()
         expected = expected_remote(self, host, "remote_255")
         self.assertGreaterEqual(expected.count(MORE_PROMPT), 2)
         caller.answer(scan_dialogue(expected, enter))
@@ -87,7 +88,7 @@ class WholeScan(unittest.TestCase):
             time.sleep(0.02)
         caller = Caller(os.open(caller_end, os.O_RDWR | os.O_NOCTTY))
         self.addCleanup(caller.close)
-        door = Door(site, "tty:" + door_end)
+        door = Node(site, line="tty:" + door_end)
         expected = expected_remote(self, host, "remote_3")
         caller.answer(scan_dialogue(expected))
         self.assertEqual(door.finish(), 0)
@@ -99,9 +100,8 @@ class CallerControl(unittest.TestCase):
     def start(self, host, faketime=None, env=None, **door):
         site = Site(host)
         door_file(site, **door)
-        port = free_port()
-        running = Door(site, "listen:127.0.0.1:%d" % port, faketime=faketime, env=env)
-        return site, running, Caller.dial(port)
+        running = Node(site, listen=True, faketime=faketime, env=env)
+        return site, running, running.dial()
 
     def test_xoff_holds_the_output_and_xon_releases_it(self):
         host = mail_host(255)
@@ -163,7 +163,7 @@ class LineEnds(unittest.TestCase):
         site = Site(host)
         door_file(site)
         far, near = socket.socketpair()
-        door = Door(site, "fd:%d" % near.fileno(), pass_fds=[near.fileno()])
+        door = Node(site, line="fd:%d" % near.fileno(), pass_fds=[near.fileno()])
         caller = Caller(far.fileno())
         caller.answer([(SELECTION_PROMPT, b"S")])
         self.assertEqual(door.finish(), 0)
@@ -198,7 +198,7 @@ class LineEnds(unittest.TestCase):
         door_file(site)
         for line in ("none", "tty:/nonexistent/ttyS0"):
             with self.subTest(line=line):
-                door = Door(site, line)
+                door = Node(site, line=line)
                 self.assertEqual(door.finish(), 0)
                 self.assertTrue(bytes(door.console).endswith(
                     b"Port failed the open - 001\r\nPort open error: 8\r\n"

@@ -10,7 +10,9 @@ import time
 import unittest
 
 from kvscenario import Site
-from remote_caller import Door, door_file, free_port, wait_until_listening
+from harness.node import Node
+from harness.ports import wait_until_listening
+from remote_caller import door_file
 from test_remote_line import mail_host
 
 
@@ -38,8 +40,8 @@ class TelnetClient(unittest.TestCase):
     def test_telnet_caller_scans_to_the_end(self):
         site = Site(mail_host(3))
         door_file(site)
-        port = free_port()
-        door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
+        door = Node(site, listen=True, telnet=True)
+        port = door.port.number
         # A door left waiting for its caller would hold the test's output open.
         self.addCleanup(door.process.kill)
         wait_until_listening(port)

@@ -5,19 +5,18 @@ every byte is a key. A local scan of the bundled sample host."""
 import itertools
 import os
 import re
-import select
 import shlex
 import shutil
-import socket
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
+from harness.caller import Caller
+from harness.ports import free_port
+from make_host import write_door_file
+
 SOURCE_DIR = os.environ["KVSCAN_SOURCE_DIR"]
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-from make_host import write_door_file  # noqa: E402
 BINARY = os.environ["KVSCAN_BIN"]
 SELECTION_PROMPT = "MESSAGE SCAN SELECTION [A Q S] "
 MORE_PROMPT = "More: <S>top, <N>onStop, < ENTER > to continue? "
@@ -131,31 +130,21 @@ class OnATerminal(unittest.TestCase):
     def test_a_remote_call_shows_the_status_rows_until_the_normal_end(self):
         write_door_file(os.path.join(self.run_.dir, "KVDOORS.DAT"), 0, "Sysop", security_level=999,
                         baud_rate=19200, com_port=1, system_dir="C:\\KV\\")
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        line_port = listener.getsockname()[1]
-        listener.close()
+        line_port = free_port()
+        self.addCleanup(line_port.close)
         dump = os.path.join(self.run_.dir, "screen.bin")
         self.run_.args = [BINARY, "/NOLOG"]
-        pane = self.pane({"KVSCAN_COM1": "listen:127.0.0.1:%d" % line_port, "KVSCAN_SCREEN_DUMP": dump})
-        caller = None
-        deadline = time.monotonic() + 30
-        while caller is None:
-            try:
-                caller = socket.create_connection(("127.0.0.1", line_port))
-            except OSError:
-                self.assertLess(time.monotonic(), deadline, "kvscan never listened")
-                time.sleep(0.05)
+        pane = self.pane({"KVSCAN_COM1": "listen:127.0.0.1:%d" % line_port.number,
+                          "KVSCAN_SCREEN_DUMP": dump})
+        caller = Caller.dial(line_port.number, timeout=30)
         self.addCleanup(caller.close)
-        received = b""
-        while SELECTION_PROMPT.encode() not in received:
-            received += caller.recv(65536)
+        caller.read_until(SELECTION_PROMPT.encode())
         pane.wait_for("\u2550" * 80)  # the wait's first pass draws the rows
         screen = pane.screen()
         self.assertRegex(screen[0], r"^ +Sysop  has \d+ minutes left *$")
         self.assertEqual(screen[2], "\u2550" * 80)
         self.assertIn("\x1b[44m", pane.screen(colours=True)[0])  # on blue
-        caller.sendall(b"s")
+        caller.send(b"s")
         self.assertEqual(pane.exit_code(), 0)
         with open(dump, "rb") as f:
             cells = f.read()
@@ -203,20 +192,11 @@ class KeysFromAPipe(unittest.TestCase):
             env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
         process = subprocess.Popen(command, cwd=self.run_.dir, env=env,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        out = b""
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            if process.stdin and SELECTION_PROMPT.encode() in out:
-                process.stdin.write(keys)
-                process.stdin.close()
-                process.stdin = None
-            ready, _, _ = select.select([process.stdout], [], [], 1.0)
-            chunk = os.read(process.stdout.fileno(), 65536) if ready else b""
-            if ready and not chunk:
-                break
-            out += chunk
-        else:
-            process.kill()
+        self.addCleanup(process.kill)
+        console = Caller(process.stdout.fileno(), process.stdin.fileno())
+        console.answer([(SELECTION_PROMPT.encode(), keys)], timeout=60)
+        process.stdin.close()
+        out = console.read_to_end(timeout=60)
         process.stdout.close()
         return process.wait(), out
 
