@@ -7,9 +7,7 @@ port of 127.0.0.1.
 """
 
 import os
-import random
 import shutil
-import socket
 import subprocess
 import tempfile
 
@@ -45,20 +43,6 @@ def exit_code_lines(file_name):
     for code in range(255, -1, -1):
         lines += [f":exit{code}", f"ECHO {code}> {file_name}", "GOTO exitdone"]
     return lines + [":exitdone"]
-
-
-def free_port():
-    """A free port for a listening socket, below the range the system takes
-    outgoing ports from, so no other test's connection takes it meanwhile."""
-    low, _ = (int(n) for n in open("/proc/sys/net/ipv4/ip_local_port_range").read().split())
-    while True:
-        port = random.randrange(max(1024, low - 12000), low)
-        with socket.socket() as probe:
-            try:
-                probe.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-        return port
 
 
 def dos_program(name):

@@ -6,14 +6,11 @@ import glob
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 
 import dosbox
-
-sys.path.insert(0, os.path.join(os.environ.get("KVSCAN_SOURCE_DIR", ""), "tools"))
-from dos_stack_depth import symbols  # noqa: E402
+from dos_stack_depth import symbols
 
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
 LINKER_SCRIPT = os.path.join(SOURCE_DIR, "src", "platform", "dos", "kvscan.ld")

@@ -11,11 +11,9 @@ import tempfile
 import unittest
 import zipfile
 
+import doc_text
 import dosbox
 import door
-
-sys.path.insert(0, os.path.join(door.SOURCE_DIR, "tools"))
-import doc_text  # noqa: E402
 
 FILES = ["KVSCAN.EXE", "KVSCAN.DOC", "FILE_ID.DIZ", "KVSCAN.BAT", "WHATSNEW.TXT"]
 TEXT_LIMITS = {"KVSCAN.DOC": (None, 79), "FILE_ID.DIZ": (10, 45), "KVSCAN.BAT": (None, 79),

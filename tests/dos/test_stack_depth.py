@@ -2,12 +2,10 @@
 format."""
 
 import os
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.environ.get("KVSCAN_SOURCE_DIR", ""), "tools"))
-import dos_stack_depth  # noqa: E402
+import dos_stack_depth
 
 MAIN = dos_stack_depth.ENTRY
 

@@ -5,13 +5,14 @@ a host tree left as it was."""
 
 import unittest
 
-import door
 import machine
-from door_runs import host_files, in_parallel, run_both
+from door_runs import in_parallel, run_both
+from harness.comparison import CALLER_LOG, LOGS, screen_row, without_stamps
+from harness.texts import MORE_PROMPT, SELECTION_PROMPT
 
-REMOTE_ARGUMENTS = ("/LOG=" + door.CALLER_LOG,)
-MORE_ANSWERS = [(door.MORE_PROMPT, b"\r")] * 6
-SCAN_ALL = [(door.MENU_PROMPT, b"A")] + MORE_ANSWERS
+REMOTE_ARGUMENTS = ("/LOG=" + CALLER_LOG,)
+MORE_ANSWERS = [(MORE_PROMPT, b"\r")] * 6
+SCAN_ALL = [(SELECTION_PROMPT, b"A")] + MORE_ANSWERS
 
 ALT_F2 = (b"\0\x69", ("alt", "f2"))
 SPACE = (b" ", ("spc",))
@@ -61,9 +62,6 @@ def local_case(arguments, keys=(), before=(), variables=None, **settings):
                 variables={"QJ": "ZAP", **(variables or {})}, **settings)
 
 
-LOGS = (("d", "CALLER.LOG"), ("c", "KV", "DATA", "HEYSYSOP.LOG"))
-
-
 class BothPcs(unittest.TestCase):
     """Cases that compare the two builds; skipped where QEMU or the FreeDOS
     floppy is missing."""
@@ -100,11 +98,11 @@ class BothPcs(unittest.TestCase):
         self.assertEqual(on_dos.console, on_linux.console)
         for row in range(1, 26):
             with self.subTest(screen_row=row):
-                self.assertEqual(door.screen_row(on_dos.screen, row),
-                                 door.screen_row(on_linux.screen, row))
+                self.assertEqual(screen_row(on_dos.screen, row),
+                                 screen_row(on_linux.screen, row))
         for log in LOGS:
             with self.subTest(log=log[-1]):
-                self.assertEqual(door.without_stamps(dos.read(*log)),
-                                 door.without_stamps(linux.read(*log)))
-        self.assertEqual(host_files(linux), before)
-        self.assertEqual(host_files(dos), before)
+                self.assertEqual(without_stamps(dos.read(*log)),
+                                 without_stamps(linux.read(*log)))
+        self.assertEqual(linux.tree_hashes(read_only=False), before)
+        self.assertEqual(dos.tree_hashes(read_only=False), before)

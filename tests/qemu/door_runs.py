@@ -7,93 +7,12 @@ A case may run the door several times in one boot; its console keys and
 exit codes are then those of every run in turn.
 """
 
-import hashlib
 import os
-import subprocess
 import threading
-import time
 
-import door
-import dosbox
 import machine
-
-
-class Outcome:
-    def __init__(self, received, console, exit_codes, screen):
-        self.received = received
-        self.console = console
-        self.exit_codes = exit_codes
-        self.screen = screen
-
-
-def play_keys(steps, stream, send, timeout, alive):
-    """Types each step's key once its text has appeared in `stream()`."""
-    awaited = 0
-    deadline = time.monotonic() + timeout
-    for text, (linux_bytes, qemu_keys) in steps:
-        while True:
-            found = stream().find(text, awaited)
-            if found >= 0:
-                awaited = found + len(text)
-                break
-            if time.monotonic() > deadline or not alive():
-                return
-            time.sleep(0.05)
-        send(linux_bytes, qemu_keys)
-
-
-def play_caller(case, dial):
-    if case.script is None:
-        return b""
-    if callable(case.script):
-        return case.script(dial())
-    return door.Caller(case.script).play(dial(), timeout=case.timeout)
-
-
-def run_linux(node, case):
-    environment = dict(os.environ, KVSCAN_DRIVE_C=node.tree, KVSCAN_DRIVE_D=node.node,
-                       KVSCAN_SCREEN_DUMP=os.path.join(node.node, "SCREEN.BIN"))
-    environment.pop("QJ", None)
-    environment.update(case.variables)
-    received, console, exit_codes = b"", bytearray(), []
-    for _ in range(case.runs):
-        port = dosbox.free_port()
-        if case.script is not None:
-            environment[f"KVSCAN_COM{case.port}"] = f"listen:{port}"
-        process = subprocess.Popen([os.environ["KVSCAN_BIN"]] + case.arguments, cwd=node.node,
-                                   env=environment, stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        reader = threading.Thread(target=read_all, args=(process.stdout, console))
-        reader.start()
-
-        def send(linux_bytes, _):
-            try:
-                process.stdin.write(linux_bytes)
-                process.stdin.flush()
-            except OSError:
-                pass
-
-        typist = threading.Thread(target=play_keys, args=(
-            case.keys, lambda: bytes(console), send, case.timeout,
-            lambda: process.poll() is None))
-        typist.start()
-        try:
-            received += play_caller(case, lambda: door.dial(port))
-            exit_codes.append(process.wait(timeout=case.timeout))
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            process.stdin.close()
-            reader.join()
-            typist.join()
-    return Outcome(received, bytes(console), exit_codes, node.read("d", "SCREEN.BIN"))
-
-
-def read_all(stream, into):
-    for chunk in iter(lambda: os.read(stream.fileno(), 65536), b""):
-        into += chunk
-    stream.close()
+from harness.caller import Typist
+from harness.comparison import Outcome, caller_site, play_caller, run_linux
 
 
 def dos_batch(case):
@@ -108,23 +27,23 @@ def dos_batch(case):
 
 
 def run_qemu(node, case):
-    pc = machine.Machine({"C": node.tree, "D": node.node}, serial_ports=case.uarts)
+    pc = machine.Machine({"C": node.c, "D": node.work}, serial_ports=case.uarts)
     try:
         pc.start(dos_batch(case))
 
-        def type_key(_, names):
+        def type_key(key):
             try:
-                pc.send_key(*names)
+                pc.send_key(*key[1])
             except OSError:  # the PC has just ended
                 pass
 
-        typist = threading.Thread(target=play_keys, args=(
-            case.keys * case.runs, pc.console, type_key, case.timeout * case.runs,
-            lambda: pc.process.poll() is None))
-        typist.start()
-        received = play_caller(case, lambda: pc.dial(case.port))
+        typist = Typist(pc.console, lambda: pc.process.poll() is None, type_key)
+        typing = threading.Thread(target=typist.play,
+                                  args=(case.keys * case.runs, case.timeout * case.runs, False))
+        typing.start()
+        received = play_caller(case.script, lambda: pc.dial(case.port), case.timeout)
         status = pc.wait(timeout=case.timeout * case.runs + 30)
-        typist.join()
+        typing.join()
         console = pc.console()
     finally:
         pc.remove()
@@ -140,7 +59,7 @@ def take_exit_code(node, run):
     text = node.read("d", f"EXIT{run}.TXT")
     if text is None:
         return None
-    os.remove(os.path.join(node.node, f"EXIT{run}.TXT"))
+    os.remove(os.path.join(node.work, f"EXIT{run}.TXT"))
     return int(text.strip())
 
 
@@ -152,16 +71,18 @@ def run_both(host, case, user_number=1, change=None, minutes=60, on_for=30, com_
     caller logged on `on_for` seconds ago: the door on QEMU starts a few
     seconds after the Linux one, and half a minute keeps both in the same
     whole minute of the call."""
-    linux = door.Node.for_caller(host, user_number=user_number, minutes=minutes, on_for=on_for,
-                                 com_port=com_port)
+    linux = caller_site(host, user_number=user_number, minutes=minutes, on_for=on_for,
+                        com_port=com_port)
     if local:
-        os.remove(os.path.join(linux.node, "KVDOORS.DAT"))
+        os.remove(os.path.join(linux.work, "KVDOORS.DAT"))
     if change:
         change(linux)
     dos = linux.copy()
-    before = host_files(linux)
+    before = linux.tree_hashes(read_only=False)
     try:
-        on_linux, on_dos = in_parallel(lambda: run_linux(linux, case),
+        on_linux, on_dos = in_parallel(lambda: run_linux(linux, case.arguments, case.script,
+                                                         case.keys, case.runs, case.port,
+                                                         case.variables, case.timeout),
                                        lambda: run_qemu(dos, case))
     except BaseException:
         linux.remove()
@@ -190,19 +111,3 @@ def in_parallel(*calls):
     if errors:
         raise errors[0]
     return results
-
-
-
-
-def host_files(node):
-    """Every file of the host tree but the logs, with its hash."""
-    hashes = {}
-    for folder, _, files in os.walk(node.tree):
-        for name in files:
-            if name.upper().endswith(".LOG"):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, "rb") as handle:
-                hashes[os.path.relpath(path, node.tree).upper()] = hashlib.sha256(
-                    handle.read()).hexdigest()
-    return hashes

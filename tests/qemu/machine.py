@@ -21,7 +21,7 @@ import subprocess
 import tempfile
 import time
 
-import dosbox
+from harness.ports import connect, free_port
 
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR", "")
 DOS_DIR = os.environ.get("KVSCAN_DOS_DIR", "")
@@ -127,7 +127,7 @@ class Machine:
                       for letter in drives}
         self.console_path = os.path.join(self.work, "console.bin")
         self.qmp_path = os.path.join(self.work, "qmp")
-        self.ports = [dosbox.free_port() for _ in range(serial_ports)]
+        self.ports = [free_port() for _ in range(serial_ports)]
         self.process = None
         self.qmp = None
 
@@ -161,7 +161,7 @@ class Machine:
             command += ["-drive", f"file={self.disks[letter].path},if=ide,index={index},"
                         "format=raw"]
         for number, port in enumerate(self.ports, 1):
-            command += ["-chardev", f"socket,id=com{number},host=127.0.0.1,port={port},"
+            command += ["-chardev", f"socket,id=com{number},host=127.0.0.1,port={port.number},"
                         "server=on,wait=off,nodelay=on",
                         "-serial", f"chardev:com{number}"]
         return command
@@ -174,15 +174,8 @@ class Machine:
 
     def dial(self, number=1, timeout=20):
         """The caller's connection to COM`number`."""
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                return socket.create_connection(("127.0.0.1", self.ports[number - 1]),
-                                                timeout=2)
-            except OSError:
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    raise
-                time.sleep(0.02)
+        return connect(self.ports[number - 1].number, time.monotonic() + timeout, socket_timeout=2,
+                       alive=lambda: self.process.poll() is None)
 
     def console(self):
         """The DOS console stream so far."""
@@ -231,6 +224,8 @@ class Machine:
 
     def remove(self):
         self.kill()
+        for port in self.ports:
+            port.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
 

@@ -7,9 +7,10 @@ import socket
 import time
 import unittest
 
-import door
-from remote_caller import XOFF, XON
 from both_pcs import ALT_F2, MORE_ANSWERS, REMOTE_ARGUMENTS, BothPcs, Case
+from harness.caller import answer_call
+from harness.comparison import sample_host
+from harness.texts import SELECTION_PROMPT, XOFF, XON
 
 SETTLE, HOLD = 1.0, 1.5  # seconds: bytes under way at the XOFF, then none
 
@@ -43,7 +44,7 @@ def scan_held_by_xoff(connection):
     """Chooses A and XOFF at once: after the bytes under way, nothing comes
     until XON, then the rest of the scan."""
     received = bytearray()
-    receive_until(connection, received, door.MENU_PROMPT)
+    receive_until(connection, received, SELECTION_PROMPT)
     connection.sendall(b"A")
     connection.sendall(XOFF)
     receive_for(connection, received, SETTLE)
@@ -52,26 +53,26 @@ def scan_held_by_xoff(connection):
     if len(received) != held:
         raise AssertionError(f"output went on after XOFF: {bytes(received[held:])!r}")
     connection.sendall(XON)
-    return bytes(received) + door.Caller(MORE_ANSWERS).play(connection)
+    return bytes(received) + answer_call(connection, MORE_ANSWERS)
 
 
 class Line(BothPcs):
     def test_line_controls(self):
         outcomes = self.run_cases({
-            "time up": (door.sample_host(), Case(REMOTE_ARGUMENTS, []),
+            "time up": (sample_host(), Case(REMOTE_ARGUMENTS, []),
                         {"minutes": 1, "on_for": 75}),
-            "XOFF holds output": (door.sample_host(), Case(REMOTE_ARGUMENTS, scan_held_by_xoff),
+            "XOFF holds output": (sample_host(), Case(REMOTE_ARGUMENTS, scan_held_by_xoff),
                                   {}),
-            "Alt-F2 at the menu": (door.sample_host(), Case(
-                REMOTE_ARGUMENTS, [], keys=[(door.MENU_PROMPT, ALT_F2)]), {}),
-            "NUL and LF at the menu": (door.sample_host(), Case(
-                REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"\0\nA")] + MORE_ANSWERS), {}),
+            "Alt-F2 at the menu": (sample_host(), Case(
+                REMOTE_ARGUMENTS, [], keys=[(SELECTION_PROMPT, ALT_F2)]), {}),
+            "NUL and LF at the menu": (sample_host(), Case(
+                REMOTE_ARGUMENTS, [(SELECTION_PROMPT, b"\0\nA")] + MORE_ANSWERS), {}),
         })
         on_linux = {name: outcome for name, (outcome, _) in outcomes.items()}
         self.assertIn(b"YOU HAVE RUN OUT OF LOGON TIME!", on_linux["time up"].received)
         self.assertTrue(on_linux["time up"].received.endswith(b"\x01\x01\x01ATH\r"))
         self.assertIn(b"MESSAGE BASE STATISTICS", on_linux["XOFF holds output"].received)
-        self.assertTrue(on_linux["Alt-F2 at the menu"].received.endswith(door.MENU_PROMPT))
+        self.assertTrue(on_linux["Alt-F2 at the menu"].received.endswith(SELECTION_PROMPT))
         self.assertIn(b"MESSAGE BASE STATISTICS", on_linux["NUL and LF at the menu"].received)
         for name, outcome in on_linux.items():
             with self.subTest(name):

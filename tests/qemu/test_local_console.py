@@ -4,10 +4,11 @@ coprocessor and on one without."""
 
 import unittest
 
-import door
 import machine
 from both_pcs import LINE_FEED, NUL, BothPcs, key, local_case
-from kvscenario import MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message
+from harness.comparison import sample_host
+from harness.texts import MORE_PROMPT, SELECTION_PROMPT
+from make_host import Caller, Conference, Host, Message
 
 FORCED = ["/L", "/POS=0", "/P=C:\\KV\\", "/FORCE", "/NOLOG"]
 SYSOP = "Sysop"
@@ -34,9 +35,9 @@ def local_scan(before=(), arguments=FORCED, keys=((MORE_PROMPT, key(" ")),)):
 class LocalRun(BothPcs):
     def test_local_scans(self):
         outcomes = self.run_cases({
-            "forced scan": (door.sample_host(), local_scan(), {"local": True}),
+            "forced scan": (sample_host(), local_scan(), {"local": True}),
             # NUL (Ctrl-2) and LF (Ctrl-Enter) at the menu are no choice; A then is.
-            "NUL, LF, A": (door.sample_host(), local_scan(
+            "NUL, LF, A": (sample_host(), local_scan(
                 arguments=["/L", "/POS=0", "/P=C:\\KV\\", "/NOLOG"],
                 keys=[(SELECTION_PROMPT, NUL), (b"", LINE_FEED), (b"", key("A")),
                       (MORE_PROMPT, key(" "))]), {"local": True}),
@@ -50,7 +51,7 @@ class LocalRun(BothPcs):
 
     # A coprocessor instruction would end the PC with the trap's status.
     def test_a_pc_without_coprocessor_runs_the_scan(self):
-        on_linux, _ = self.run_case(door.sample_host(), local_scan(before=["A:\\NOFPU.EXE"]),
+        on_linux, _ = self.run_case(sample_host(), local_scan(before=["A:\\NOFPU.EXE"]),
                                     local=True)
         self.assertEqual(on_linux.exit_codes, [0])
 

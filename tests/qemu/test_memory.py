@@ -5,12 +5,12 @@ DOS memory (KVSCAN_DOS_MEMORY_KB)."""
 
 import unittest
 
-import door
 import machine
 from both_pcs import REMOTE_ARGUMENTS, BothPcs, Case, key, local_case
-from kvscenario import MORE_PROMPT, SELECTION_PROMPT
+from harness.comparison import CALLER_LOG, sample_host
+from harness.texts import MORE_PROMPT, SELECTION_PROMPT
 
-LOCAL_ARGUMENTS = ["/L", "/POS=0", "/P=C:\\KV\\", "/LOG=" + door.CALLER_LOG]
+LOCAL_ARGUMENTS = ["/L", "/POS=0", "/P=C:\\KV\\", "/LOG=" + CALLER_LOG]
 # Beyond the door's block: its environment's copy and the block headers.
 ENVIRONMENT_PARAGRAPHS = 48
 
@@ -34,12 +34,12 @@ class LittleMemory(BothPcs):
     def test_little_memory(self):
         outcomes = self.run_cases({
             "no room for the conference buffer": (
-                door.sample_host(), with_memory(2, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+                sample_host(), with_memory(2, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
             "no room for an index buffer": (
-                door.sample_host(), with_memory(20, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
+                sample_host(), with_memory(20, local_case, LOCAL_ARGUMENTS, SCAN_KEYS), {"local": True}),
             "no room for the rings": (
-                door.sample_host(),
-                with_memory(0, Case, REMOTE_ARGUMENTS, [(door.MENU_PROMPT, b"A")]), {}),
+                sample_host(),
+                with_memory(0, Case, REMOTE_ARGUMENTS, [(SELECTION_PROMPT, b"A")]), {}),
         })
         reports = {"no room for the conference buffer": b"Unable to allocate confernece buffer",
                    "no room for an index buffer": b"Unable to allocate index file buffer",

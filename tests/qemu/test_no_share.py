@@ -6,8 +6,8 @@ import shutil
 import tempfile
 import unittest
 
-import door
 import machine
+from harness.comparison import sample_host
 
 
 class WithoutShare(unittest.TestCase):
@@ -17,7 +17,7 @@ class WithoutShare(unittest.TestCase):
             self.skipTest(reason)
         tree = tempfile.mkdtemp(prefix="kvscan-share-")
         self.addCleanup(lambda: shutil.rmtree(tree, ignore_errors=True))
-        door.sample_host().write(tree)
+        sample_host().write(tree)
         pc = machine.Machine({"C": tree})
         self.addCleanup(pc.remove)
         pc.start(["A:\\SHAREPRB.EXE C:\\KV\\DATA\\KVUSERS.DAT", "CALL A:\\CODE.BAT A:\\EXIT.TXT"])

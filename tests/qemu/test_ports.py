@@ -5,20 +5,20 @@ not answer (code 8)."""
 
 import unittest
 
-import door
 from both_pcs import REMOTE_ARGUMENTS, SCAN_ALL, BothPcs, Case
+from harness.comparison import sample_host
 
 
 
 class Ports(BothPcs):
     def test_ports(self):
         outcomes = self.run_cases({
-            "call on COM2": (door.sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL, port=2),
+            "call on COM2": (sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL, port=2),
                              {"com_port": 2}),
-            "no UART at COM2": (door.sample_host(),
+            "no UART at COM2": (sample_host(),
                                 Case(REMOTE_ARGUMENTS, port=2, uarts=1,
                                      variables={"KVSCAN_COM2": "none"}), {"com_port": 2}),
-            "FIFOs left on": (door.sample_host(),
+            "FIFOs left on": (sample_host(),
                               Case(REMOTE_ARGUMENTS, before=["A:\\FIFOON.EXE 1"],
                                    variables={"KVSCAN_COM1": "none"}), {}),
         })

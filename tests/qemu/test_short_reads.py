@@ -8,7 +8,8 @@ import os
 import unittest
 
 from both_pcs import BothPcs, key, local_case
-from kvscenario import SELECTION_PROMPT, Caller, Conference, Host, Message
+from harness.texts import SELECTION_PROMPT
+from make_host import Caller, Conference, Host, Message
 
 RUNS = 8
 LOGGED = ["/L", "/P=C:\\KV\\", "/LOG=D:\\CALLER.LOG"]
@@ -24,7 +25,7 @@ def two_conferences(callers):
 
 def cut(size, *parts):
     def change(node):
-        with open(os.path.join(node.tree, "KV", *parts), "r+b") as handle:
+        with open(os.path.join(node.c, "KV", *parts), "r+b") as handle:
             handle.truncate(size)
     return change
 
