@@ -15,9 +15,8 @@ lists, and how much CPU it uses while the caller sits at the menu.
 """
 
 import argparse
+import itertools
 import os
-import select
-import socket
 import statistics
 import subprocess
 import sys
@@ -25,8 +24,14 @@ import tempfile
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+# Run by hand: the tools and the test harness (CMake gives the tests the
+# same path).
+sys.path += [os.path.join(ROOT, "tools"), os.path.join(ROOT, "tests")]
+
 import make_host  # noqa: E402
+from harness.caller import Caller  # noqa: E402
+from harness.node import node_environment  # noqa: E402
+from harness.ports import free_port  # noqa: E402
 
 LINE_RATE = 115200 / 10  # characters per second of a 115200-bit/s line
 MENU = b"MESSAGE SCAN SELECTION [A Q S] "
@@ -58,37 +63,20 @@ def site():
 
 
 def start(binary, tree, work, arguments=("/NOLOG",)):
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    environment = {"PATH": os.environ["PATH"], "KVSCAN_DRIVE_C": tree,
-                   "KVSCAN_COM1": "listen:127.0.0.1:%d" % port}
-    process = subprocess.Popen([binary] + list(arguments), cwd=work, env=environment,
-                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-    while True:
-        try:
-            return process, socket.create_connection(("127.0.0.1", port))
-        except OSError:
-            time.sleep(0.005)
+    """`binary` with COM1 on a port of its own, and its caller; the port is
+    held until the caller is connected."""
+    with free_port() as port:
+        environment = node_environment(tree, KVSCAN_COM1="listen:127.0.0.1:%d" % port.number)
+        process = subprocess.Popen([binary] + list(arguments), cwd=work, env=environment,
+                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        return process, Caller.dial(port.number)
 
 
-def read_until(caller, received, text):
-    while text not in received:
-        received += caller.recv(65536)
-
-
-def receive_to_end(process, caller, received, answer=None):
-    """Reads until the door ends the connection; `answer` may reply to what
-    has come. Returns the time of the last block."""
-    while True:
-        block = caller.recv(65536)
-        if not block:
-            break
-        received += block
-        ended = time.perf_counter()
-        if answer:
-            answer(received)
+def receive_to_end(process, caller, steps=()):
+    """Reads until the door ends the connection, answering `steps`.
+    Returns the time of the end."""
+    caller.play(steps, timeout=600)
+    ended = time.perf_counter()
     process.wait()
     caller.close()
     return ended
@@ -97,35 +85,26 @@ def receive_to_end(process, caller, received, answer=None):
 def sustained_listing(throughput, work):
     """Characters per second of a long list, first to last character."""
     process, caller = start(throughput, work, work, arguments=())
-    received = bytearray(caller.recv(65536))
+    caller.read_until(b"\r\n")  # the first line
     began = time.perf_counter()
-    first = len(received)
-    ended = receive_to_end(process, caller, received)
-    return (len(received) - first) / (ended - began)
+    first = len(caller.received)
+    ended = receive_to_end(process, caller)
+    return (len(caller.received) - first) / (ended - began)
 
 
 def whole_run(binary, tree, work):
     """Characters after the menu answer and the seconds to the end."""
     process, caller = start(binary, tree, work)
-    received = bytearray()
-    read_until(caller, received, MENU)
-    caller.sendall(b"A")
+    caller.answer([(MENU, b"A")])
     began = time.perf_counter()
-    answered_at = len(received)
-
-    def answer_more(text):
-        # Each answered prompt is wiped with CR and 48 spaces.
-        if MORE in text[-200:] and text.count(MORE) > text.count(b"\r" + b" " * 48):
-            caller.sendall(b"N")
-
-    ended = receive_to_end(process, caller, received, answer_more)
-    return len(received) - answered_at, ended - began
+    answered_at = len(caller.received)
+    ended = receive_to_end(process, caller, itertools.repeat((MORE, b"N")))
+    return len(caller.received) - answered_at, ended - began
 
 
 def idle_share(binary, tree, work, seconds):
     process, caller = start(binary, tree, work)
-    received = bytearray()
-    read_until(caller, received, MENU)
+    caller.read_until(MENU)
     time.sleep(1)
     ticks = os.sysconf("SC_CLK_TCK")
 

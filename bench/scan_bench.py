@@ -8,16 +8,21 @@ table with the ratio, the time per million entries and kvscan's peak memory.
 """
 
 import argparse
+import itertools
 import os
-import select
 import statistics
 import subprocess
 import sys
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+# Run by hand: the tools and the test harness (CMake gives the tests the
+# same path).
+sys.path += [os.path.join(ROOT, "tools"), os.path.join(ROOT, "tests")]
+
 import make_host  # noqa: E402
+from harness.caller import Caller  # noqa: E402
+from harness.node import node_environment  # noqa: E402
 
 MORE = b"More: "
 
@@ -54,35 +59,37 @@ def peak_memory(pid):
     return 0
 
 
+class MeasuringSysop(Caller):
+    """Answers the scan's prompts at its console, reading its peak memory
+    at each."""
+
+    def __init__(self, process):
+        super().__init__(process.stdout.fileno(), process.stdin.fileno())
+        self.pid = process.pid
+        self.peak = 0
+
+    def send(self, key):
+        self.peak = max(self.peak, peak_memory(self.pid))
+        super().send(key)
+
+
 def time_scan(binary, tree, work):
     """One forced scan; every "More" prompt is answered with N. Returns the
     seconds and the peak resident size in KiB."""
-    environment = {"PATH": os.environ["PATH"], "QJ": "ZAP", "KVSCAN_DRIVE_C": tree}
     began = time.perf_counter()
     process = subprocess.Popen([binary, "/L", "/P=C:\\KV\\", "/NOLOG", "/FORCE"], cwd=work,
-                               env=environment, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    out = b""
-    answered = 0
-    peak = 0
-    while True:
-        ready, _, _ = select.select([process.stdout], [], [], 60)
-        if not ready:
-            process.kill()
-            raise RuntimeError("kvscan did not end")
-        chunk = os.read(process.stdout.fileno(), 1 << 16)
-        if not chunk:
-            break
-        out += chunk
-        while out.count(MORE) > answered:
-            answered += 1
-            peak = max(peak, peak_memory(process.pid))
-            process.stdin.write(b"N")
-            process.stdin.flush()
+                               env=node_environment(tree, QJ="ZAP"), stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE)
+    sysop = MeasuringSysop(process)
+    if not sysop.play(itertools.repeat((MORE, b"N")), timeout=60):
+        process.kill()
+        raise RuntimeError("kvscan did not end")
     process.wait()
     elapsed = time.perf_counter() - began
+    out = bytes(sysop.received)
     if process.returncode != 0 or b"MESSAGE BASE STATISTICS" not in out:
         raise RuntimeError("the scan failed: %r" % out[-400:])
-    return elapsed, peak
+    return elapsed, sysop.peak
 
 
 def main():

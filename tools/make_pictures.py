@@ -12,23 +12,25 @@ Usage: make_pictures.py [OUT_DIR]   (default docs/images)
 The kvscan binary is $KVSCAN_BIN, or build/release/kvscan, built first."""
 
 import os
-import select
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+# Run by hand: the test harness beside the tools (CMake gives the tests the
+# same path).
+sys.path.append(os.path.join(ROOT, "tests"))
 
+from harness.caller import Caller  # noqa: E402
+from harness.node import node_environment, run_to_end  # noqa: E402
+from harness.ports import free_port  # noqa: E402
+from harness.texts import SELECTION_PROMPT, scan_all  # noqa: E402
 from make_host import write_door_file  # noqa: E402
 from teletype_dump import screen_of  # noqa: E402
 
-SELECTION_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
-MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
 # The caller answers the menu with A and every pause with Enter.
-DIALOGUE = [(SELECTION_PROMPT, b"A")] + [(MORE_PROMPT, b"\r")] * 8
+DIALOGUE = scan_all(8)
 REMOTE_CALLER = (3, "Carol Pemberton")
 TIMEOUT = 60
 
@@ -45,82 +47,21 @@ def kvscan_binary():
 
 
 def environment(dump, **more):
-    settings = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-                "KVSCAN_DRIVE_C": os.path.join(ROOT, "sample"), "KVSCAN_SCREEN_DUMP": dump}
-    settings.update(more)
-    return settings
-
-
-def converse(read, send, until=None):
-    """Reads with `read` (None: nothing yet) until it gives b"" or `until`
-    has arrived, sending the key of each (text, key) of the dialogue once
-    its text has arrived; returns every byte read."""
-    received, dialogue, answered = b"", list(DIALOGUE), 0
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        if until and until in received:
-            return received
-        if dialogue and dialogue[0][0] in received[answered:]:
-            text, key = dialogue.pop(0)
-            answered = received.index(text, answered) + len(text)
-            send(key)
-            continue
-        chunk = read()
-        if chunk == b"":
-            return received
-        received += chunk or b""
-    raise SystemExit("kvscan did not end within %d seconds" % TIMEOUT)
+    return node_environment(os.path.join(ROOT, "sample"), KVSCAN_SCREEN_DUMP=dump, **more)
 
 
 def local_scan(kvscan, work, dump):
-    process = subprocess.Popen([kvscan, "/L", "/P=C:\\KV\\", "/NOLOG"], cwd=work,
-                               env=environment(dump, QJ="ZAP"),
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-
-    def read():
-        ready, _, _ = select.select([process.stdout], [], [], 1.0)
-        return os.read(process.stdout.fileno(), 65536) if ready else None
-
-    def send(key):
-        process.stdin.write(key)
-        process.stdin.flush()
-
-    converse(read, send)
-    process.stdin.close()
-    if process.wait() != 0:
-        raise SystemExit("the local scan ended with exit code %d" % process.returncode)
+    result = run_to_end([kvscan, "/L", "/P=C:\\KV\\", "/NOLOG"], work,
+                        environment(dump, QJ="ZAP"), DIALOGUE, TIMEOUT)
+    if result.code != 0:
+        raise SystemExit("the local scan ended with exit code %d" % result.code)
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def call(port):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        try:
-            return socket.create_connection(("127.0.0.1", port), timeout=1)
-        except OSError:
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.02)
-
-
-def receive(line):
-    """What arrived on the socket `line`: None when nothing came within
-    its time-out, b"" at its end."""
-    try:
-        return line.recv(65536)
-    except socket.timeout:
-        return None
-
-
-def remote_call(kvscan, work, dump, hang_up_at=None):
-    """A caller on COM1 at 2400 baud, who hangs up a moment after
-    `hang_up_at` has arrived (the door's key wait draws the status rows
-    meanwhile); returns the bytes the caller got."""
+def remote_call(kvscan, work, dump, script=DIALOGUE, linger=0.0):
+    """A caller on COM1 at 2400 baud who plays `script` (hanging up at a
+    step whose key is None, `linger` seconds after its text: the door's
+    key wait draws the status rows meanwhile); returns the bytes the
+    caller got."""
     user, name = REMOTE_CALLER
     # Logged on half a minute ago for an hour: the status row says 60
     # minutes left for the next half minute.
@@ -128,17 +69,17 @@ def remote_call(kvscan, work, dump, hang_up_at=None):
     logged_on = (now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec - 30) % 86400
     write_door_file(os.path.join(work, "KVDOORS.DAT"), user, name, baud_rate=2400, com_port=1,
                     minutes=60, time_on=logged_on)
-    port = free_port()
-    process = subprocess.Popen([kvscan, "/NOLOG"], cwd=work, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL,
-                               env=environment(dump, KVSCAN_COM1="listen:127.0.0.1:%d" % port))
-    with call(port) as line:
-        received = converse(lambda: receive(line), line.sendall, hang_up_at)
-        if hang_up_at:
-            time.sleep(0.5)
-    if process.wait(TIMEOUT) != 0:
-        raise SystemExit("the remote call ended with exit code %d" % process.returncode)
-    return received
+    with free_port() as port:
+        process = subprocess.Popen(
+            [kvscan, "/NOLOG"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            env=environment(dump, KVSCAN_COM1="listen:127.0.0.1:%d" % port.number))
+        caller = Caller.dial(port.number, TIMEOUT)
+        if not caller.play(script, TIMEOUT, linger=linger):
+            raise SystemExit("kvscan did not end within %d seconds" % TIMEOUT)
+        caller.close()
+        if process.wait(TIMEOUT) != 0:
+            raise SystemExit("the remote call ended with exit code %d" % process.returncode)
+    return bytes(caller.received)
 
 
 def make_png(dump):
@@ -161,7 +102,7 @@ def main():
     # A hang-up leaves the status rows on the local screen (a normal end
     # puts back the rows they covered): the caller hangs up at the menu.
     with tempfile.TemporaryDirectory() as work:
-        remote_call(kvscan, work, path("remote_local"), hang_up_at=SELECTION_PROMPT)
+        remote_call(kvscan, work, path("remote_local"), [(SELECTION_PROMPT, None)], linger=0.5)
     with open(path("remote_caller"), "wb") as f:
         f.write(screen_of(received))
     for name in ("local_scan", "remote_local", "remote_caller"):
