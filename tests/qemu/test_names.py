@@ -9,11 +9,11 @@ import shutil
 import tempfile
 import unittest
 
-import door
 import machine
 import make_host
 from both_pcs import REMOTE_ARGUMENTS, SCAN_ALL, BothPcs, Case
-from test_smoke import SmokeReport, make_name_tree
+from harness.comparison import sample_host
+from harness.smoke import SmokeReport, make_name_tree
 
 # Message directories against DOS's 128 characters: one whose full name
 # with its backslash passes them, one that ends at them, so that the names
@@ -26,10 +26,10 @@ def messages_in(path):
     """A change of the host tree: its message files moved to C:\\`path`,
     which the node file names."""
     def change(node):
-        messages = os.path.join(node.tree, "KV", "MSGS")
-        deep = os.path.join(node.tree, *path.split("\\"))
+        messages = os.path.join(node.c, "KV", "MSGS")
+        deep = os.path.join(node.c, *path.split("\\"))
         shutil.move(messages, deep)
-        with open(os.path.join(node.tree, "KV", "KVNODE.DAT"), "wb") as handle:
+        with open(os.path.join(node.c, "KV", "KVNODE.DAT"), "wb") as handle:
             handle.write(make_host.node_record(make_host.DATA_DIR, "C:\\" + path))
     return change
 
@@ -56,7 +56,7 @@ class MessagePathLength(BothPcs):
     def test_a_message_path_beyond_the_limit_is_reported_alike(self):
         self.assertEqual((len("C:\\" + BEYOND_PATH), len("C:\\" + AT_LIMIT_PATH)), (137, 128))
         outcomes = self.run_cases({
-            name: (door.sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL), {"change": messages_in(path)})
+            name: (sample_host(), Case(REMOTE_ARGUMENTS, SCAN_ALL), {"change": messages_in(path)})
             for name, path in (("directory beyond", BEYOND_PATH), ("files beyond", AT_LIMIT_PATH))})
         self.assertIn(b"3: Path not found", outcomes["directory beyond"][0].received)
         self.assertIn(b"2: File not found", outcomes["files beyond"][0].received)
