@@ -2,6 +2,7 @@
 #include "serial/port_open.h"
 
 #include "platform/interrupts.h"
+#include "platform/pic_registers.h"
 #include "platform/timing.h"
 #include "serial/port_records.h"
 #include "serial/ring_storage.h"
@@ -20,7 +21,6 @@ constexpr PortTableEntry PortTable[PortCountMax + 1] = {
     {0, 0, 0}, {0x3F8, 4, 0x0C}, {0x2F8, 3, 0x0B}, {0x3E8, 4, 0x0C}, {0x2E8, 3, 0x0B},
 };
 
-constexpr uint16_t PicMask = 0x21;
 constexpr uint8_t ModemLinesUp = uart::ModemDtr | uart::ModemRts | uart::ModemOut2;
 constexpr int32_t SpeedLow = 50;
 constexpr uint16_t RingSizeLow = 2;
@@ -109,9 +109,9 @@ void ProgramLine(const PortRecord& record, int32_t speed, uint16_t dataBits, uin
 }
 
 void SetMaskBit(uint8_t irqLine, bool masked) {
-  uint8_t mask = PortIn(PicMask);
+  uint8_t mask = PortIn(pic::MaskPort);
   uint8_t bit = static_cast<uint8_t>(1u << irqLine);
-  PortOut(PicMask, static_cast<uint8_t>(masked ? mask | bit : mask & ~bit));
+  PortOut(pic::MaskPort, static_cast<uint8_t>(masked ? mask | bit : mask & ~bit));
 }
 
 // Joins the slot already serving the port's vector, or takes a free one and

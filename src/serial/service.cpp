@@ -4,14 +4,12 @@
 
 #include "platform/far_memory.h"
 #include "platform/interrupts.h"
+#include "platform/pic_registers.h"
 #include "serial/flow_control.h"
 #include "serial/port_records.h"
 #include "serial/rings.h"
 
 namespace {
-
-constexpr uint16_t PicCommand = 0x20;
-constexpr uint8_t EndOfInterrupt = 0x20;
 
 void ServiceLineStatus(const PortRecord& record) {
   // A break comes with a null character of its own, which is not data.
@@ -112,5 +110,5 @@ void ComService(uint8_t slotNumber) {
     } while (position != slot.NextStart);
   }
   DisableInterrupts();
-  PortOut(PicCommand, EndOfInterrupt);
+  PortOut(pic::CommandPort, pic::EndOfInterrupt);
 }

@@ -8,10 +8,11 @@
 #include "platform/dos/far_access.h"
 #include "platform/dos/timer.h"
 #include "platform/interrupts.h"
+#include "platform/pic_registers.h"
 
 namespace {
 
-constexpr uint16_t TimerControl = 0x43, TimerChannel0 = 0x40, PicCommand = 0x20;
+constexpr uint16_t TimerControl = 0x43, TimerChannel0 = 0x40;
 constexpr uint32_t TicksPerDay = 0x1800B0;
 constexpr uint32_t TimerHertz = 1193182;
 constexpr uint32_t MillisecondsPerDay = 86400000;
@@ -42,8 +43,8 @@ Reading ReadTimer() {
   PortOut(TimerControl, 0x00);  // latch channel 0
   const uint8_t low = PortIn(TimerChannel0);
   const uint16_t count = static_cast<uint16_t>(low | PortIn(TimerChannel0) << 8);
-  PortOut(PicCommand, 0x0A);  // the request register: a tick not yet counted
-  const bool tickPending = (PortIn(PicCommand) & 0x01) != 0;
+  PortOut(pic::CommandPort, pic::ReadRequests);  // a tick not yet counted
+  const bool tickPending = (PortIn(pic::CommandPort) & 0x01) != 0;
   uint32_t ticks = static_cast<uint32_t>(dos::PeekFar<uint16_t>(0x40, 0x6E)) << 16 |
                    dos::PeekFar<uint16_t>(0x40, 0x6C);
   EnableInterrupts();

@@ -1,6 +1,6 @@
 // The 8259 interrupt controller of the virtual PC: eight request lines,
-// the mask register at port 0x21, end-of-interrupt and the register reads
-// at port 0x20. Lines are edge-triggered, as the PC's ISA bus wires them:
+// the mask register, end-of-interrupt and the register reads at the
+// command port. Lines are edge-triggered, as the PC's ISA bus wires them:
 // a line going up sets its request, which is withdrawn if the line falls
 // before it is taken; taking it clears the request, so a line that is still
 // up when its service ends is not taken again until it falls and rises.
@@ -10,27 +10,27 @@
 
 #include "platform/hosted/pc/io_ports.h"
 #include "platform/hosted/pc/machine.h"
+#include "platform/pic_registers.h"
 
 namespace hosted {
 namespace {
 
 constexpr uint8_t PowerOnMask = 0xB8;    // lines 3, 4, 5 and 7 masked
-constexpr uint8_t VectorBase = 0x08;     // line 0 is vector 8
 constexpr int DeliveriesPerCall = 64;    // bound on a handler that keeps raising new edges
 
 class InterruptController final : public PortDevice {
  public:
   uint8_t In(uint16_t port) override {
-    if (port == 0x21) return mask;
+    if (port == pic::MaskPort) return mask;
     return readInService ? inService : requests;
   }
 
   void Out(uint16_t port, uint8_t value) override {
-    if (port == 0x21) {
+    if (port == pic::MaskPort) {
       mask = value;
-    } else if (value == 0x20) {
+    } else if (value == pic::EndOfInterrupt) {
       EndHighestInService();
-    } else if ((value & 0xF8) == 0x60) {
+    } else if ((value & 0xF8) == pic::SpecificEndOfInterrupt) {
       inService &= static_cast<uint8_t>(~(1u << (value & 7)));
     } else if ((value & 0x18) == 0x08 && (value & 0x02)) {
       readInService = value & 0x01;
@@ -69,7 +69,7 @@ class InterruptController final : public PortDevice {
       if (line < 0) return;
       requests &= static_cast<uint8_t>(~(1u << line));
       inService |= static_cast<uint8_t>(1u << line);
-      if (!RunInterruptHandler(static_cast<uint8_t>(VectorBase + line))) {
+      if (!RunInterruptHandler(static_cast<uint8_t>(pic::VectorBase + line))) {
         // The BIOS's handler for a line nobody hooked masks it and ends it.
         mask |= static_cast<uint8_t>(1u << line);
         inService &= static_cast<uint8_t>(~(1u << line));
@@ -119,7 +119,7 @@ void ResetInterrupts() {
 }
 
 void InstallInterruptController() {
-  ClaimPorts(0x20, 2, controller);
+  ClaimPorts(pic::CommandPort, 2, controller);
   SetInterruptDelivery(DeliverInterrupts);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/hosted/pc/io_ports.h"
 #include "platform/hosted/pc/machine.h"
 #include "platform/interrupts.h"
+#include "platform/pic_registers.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void RecordingService(uint8_t slot) {
   flagInHandler = hosted::InterruptFlag();
   // The device's cause is cleared, as a driver's service clears it.
   if (clearInHandler) hosted::SetInterruptLine(4, false);
-  if (endInHandler) PortOut(0x20, 0x20);
+  if (endInHandler) PortOut(pic::CommandPort, pic::EndOfInterrupt);
 }
 
 class InterruptsTest : public ::testing::Test {
@@ -39,7 +40,7 @@ class InterruptsTest : public ::testing::Test {
   }
   static void HookLine4ToSlot(uint8_t slot) {
     SetInterruptVector(0x0C, InterruptEntryAddress(slot));
-    PortOut(0x21, PortIn(0x21) & ~0x10);
+    PortOut(pic::MaskPort, PortIn(pic::MaskPort) & ~0x10);
   }
 };
 
@@ -58,9 +59,9 @@ TEST_F(InterruptsTest, VectorsKeepWhatIsSetAndEntriesDiffer) {
 }
 
 TEST_F(InterruptsTest, MaskRegisterReadsBackAndStartsWithSerialLinesMasked) {
-  EXPECT_EQ(PortIn(0x21) & 0x18, 0x18);
-  PortOut(0x21, 0x42);
-  EXPECT_EQ(PortIn(0x21), 0x42);
+  EXPECT_EQ(PortIn(pic::MaskPort) & 0x18, 0x18);
+  PortOut(pic::MaskPort, 0x42);
+  EXPECT_EQ(PortIn(pic::MaskPort), 0x42);
 }
 
 TEST_F(InterruptsTest, RaisedUnmaskedLineRunsTheEntryWithInterruptsDisabled) {
@@ -78,7 +79,7 @@ TEST_F(InterruptsTest, NothingIsDeliveredWhileMaskedOrDisabled) {
   hosted::PlatformCall();
   EXPECT_TRUE(serviced.empty());  // still masked
   DisableInterrupts();
-  PortOut(0x21, PortIn(0x21) & ~0x10);
+  PortOut(pic::MaskPort, PortIn(pic::MaskPort) & ~0x10);
   hosted::PlatformCall();
   EXPECT_TRUE(serviced.empty());
   EnableInterrupts();  // taken at once
@@ -93,10 +94,10 @@ TEST_F(InterruptsTest, LineStaysInServiceUntilEndOfInterrupt) {
   hosted::SetInterruptLine(4, true);
   hosted::PlatformCall();
   EXPECT_EQ(serviced.size(), 1u);
-  PortOut(0x20, 0x0B);  // read the in-service register next
-  EXPECT_EQ(PortIn(0x20) & 0x10, 0x10);
+  PortOut(pic::CommandPort, pic::ReadInService);  // read the in-service register next
+  EXPECT_EQ(PortIn(pic::CommandPort) & 0x10, 0x10);
   endInHandler = true;
-  PortOut(0x20, 0x20);
+  PortOut(pic::CommandPort, pic::EndOfInterrupt);
   hosted::PlatformCall();
   EXPECT_EQ(serviced.size(), 2u);  // the raised line was taken again after the EOI
 }
@@ -123,16 +124,16 @@ TEST_F(InterruptsTest, RequestWithdrawnBeforeItIsTakenIsNotDelivered) {
   hosted::SetInterruptLine(4, false);
   EnableInterrupts();
   EXPECT_TRUE(serviced.empty());
-  PortOut(0x20, 0x0A);  // read the request register next
-  EXPECT_EQ(PortIn(0x20) & 0x10, 0);
+  PortOut(pic::CommandPort, pic::ReadRequests);  // read the request register next
+  EXPECT_EQ(PortIn(pic::CommandPort) & 0x10, 0);
 }
 
 TEST_F(InterruptsTest, LineNobodyHookedIsMaskedByTheBios) {
-  PortOut(0x21, PortIn(0x21) & ~0x08);
+  PortOut(pic::MaskPort, PortIn(pic::MaskPort) & ~0x08);
   hosted::SetInterruptLine(3, true);
   hosted::PlatformCall();
   EXPECT_TRUE(serviced.empty());
-  EXPECT_EQ(PortIn(0x21) & 0x08, 0x08);
+  EXPECT_EQ(PortIn(pic::MaskPort) & 0x08, 0x08);
 }
 
 }  // namespace
