@@ -8,6 +8,8 @@ Reads every quoted #include of the files under SOURCE_DIR and fails on
  - a program file that includes a file of platform/hosted or platform/dos,
    and a target that includes more than the platform interfaces and its own
    files;
+ - an include of a folder's private header from outside that folder
+   (PRIVATE);
  - an excepted include that is no longer there, or whose including file is
    gone.
 Usage: layer_check.py SOURCE_DIR [--exception INCLUDING INCLUDED WHY]...
@@ -41,6 +43,12 @@ PROGRAM_ENTRY = "run/program_main.h"
 # lower folder that needs a higher one's record or operation gets it moved
 # down or handed down instead.
 EXCEPTIONS = []
+
+# Headers that only their own folder includes, with the reason.
+PRIVATE = {
+    "serial/port_records.h": "the driver's port and slot records, which its interrupt service shares,"
+                             " are reached through the driver's operations",
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -103,6 +111,10 @@ def order_faults(includes, exceptions):
             if target_of(name) is not None:
                 faults.append(f"{path} includes {name}: program files use only the platform"
                               " interfaces")
+                continue
+            if name in PRIVATE and path.split("/")[0] != name.split("/")[0]:
+                faults.append(f"{path} includes {name}: private to {name.split('/')[0]}/:"
+                              f" {PRIVATE[name]}")
                 continue
             mine, theirs = layer_of(path), layer_of(name)
             if mine is None or theirs is None:

@@ -4,7 +4,6 @@
 #include "host/door_info.h"
 #include "host/switches.h"
 #include "serial/port_open.h"
-#include "serial/port_records.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_output.h"
@@ -13,31 +12,32 @@ namespace {
 
 constexpr uint16_t CallerRingSize = 4096;
 
-void SetCallerFlowControl(PortRecord& record) {
-  record.RxSize = CallerRingSize;
-  record.TxSize = CallerRingSize;
-  record.XonXoffOut = true;
-  record.XonXoffIn = true;
-  record.KeepXonXoff = false;
+PortSettings CallerPortSettings() {
+  PortSettings settings;
+  settings.rxSize = CallerRingSize;
+  settings.txSize = CallerRingSize;
+  settings.xonXoffOut = true;
+  settings.xonXoffIn = true;
+  settings.keepXonXoff = false;
   // With the modem's speed locked the line runs at the DTE rate and the
   // modem paces itself; otherwise the hardware lines pace the caller too.
   if (!DoorInfo.DteLock) {
-    record.CtsOut = true;
-    record.DtrIn = true;
-    record.RtsIn = true;
+    settings.ctsOut = true;
+    settings.dtrIn = true;
+    settings.rtsIn = true;
   }
+  return settings;
 }
 
 }  // namespace
 
-void OpenCallerPort(uint8_t port, uint32_t speed, uint8_t dataBits, uint8_t stopBits, char parity) {
-  if (port != 0 && port <= PortCountMax) SetCallerFlowControl(Ports[port]);
+void OpenCallerPort(CommPort port, uint32_t speed, uint8_t dataBits, uint8_t stopBits, char parity) {
   if (port == 0) {
     if (SwitchPresent("/DEBUG")) WriteLocalLine("Port not opened - a local connection is made");
     return;
   }
   int32_t wideSpeed = speed > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(speed);
-  if (ComOpen(port, wideSpeed, dataBits, stopBits, parity)) return;
+  if (ComOpen(port, wideSpeed, dataBits, stopBits, parity, CallerPortSettings())) return;
   WriteLocalLine("Port failed the open - 001");
   WriteLocalLine(Text("Port open error: ") + IntToDecimal(ComLastError));
   WriteLocalLine(Text("Portnumber is ") + IntToDecimal(port));

@@ -9,7 +9,7 @@
 
 namespace {
 
-void SetModemControlBit(uint16_t port, uint8_t bit, bool on) {
+void SetModemControlBit(CommPort port, uint8_t bit, bool on) {
   uint16_t address = UartAddress(Ports[port], uart::ModemControl);
   uint8_t value = PortIn(address);
   PortOut(address, static_cast<uint8_t>(on ? value | bit : value & ~bit));
@@ -28,7 +28,7 @@ void SendControl(PortRecord& record, uint8_t control) {
   EnableInterrupts();
 }
 
-void SetThrottle(uint16_t port, bool throttled) {
+void SetThrottle(CommPort port, bool throttled) {
   PortRecord& record = Ports[port];
   if (record.RxEnabled != throttled) return;
   if (record.XonXoffIn) SendControl(record, throttled ? Xoff : Xon);
@@ -39,11 +39,11 @@ void SetThrottle(uint16_t port, bool throttled) {
 
 }  // namespace
 
-void ComSetDtr(uint16_t port, bool on) { SetModemControlBit(port, uart::ModemDtr, on); }
+void ComSetDtr(CommPort port, bool on) { SetModemControlBit(port, uart::ModemDtr, on); }
 
-void ComSetRts(uint16_t port, bool on) { SetModemControlBit(port, uart::ModemRts, on); }
+void ComSetRts(CommPort port, bool on) { SetModemControlBit(port, uart::ModemRts, on); }
 
-void RestartOutput(uint16_t port) {
+void RestartOutput(CommPort port) {
   PortRecord& record = Ports[port];
   record.TxAllowed = true;
   DisableInterrupts();
@@ -55,6 +55,6 @@ void RestartOutput(uint16_t port) {
   EnableInterrupts();
 }
 
-void ThrottleInput(uint16_t port) { SetThrottle(port, true); }
+void ThrottleInput(CommPort port) { SetThrottle(port, true); }
 
-void ReleaseInput(uint16_t port) { SetThrottle(port, false); }
+void ReleaseInput(CommPort port) { SetThrottle(port, false); }

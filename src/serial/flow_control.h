@@ -3,11 +3,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "support/comm_port.h"
+
 constexpr uint8_t Xon = 0x11;
 constexpr uint8_t Xoff = 0x13;
 
-void ComSetDtr(uint16_t port, bool on);
-void ComSetRts(uint16_t port, bool on);
-void RestartOutput(uint16_t port);
-void ThrottleInput(uint16_t port);
-void ReleaseInput(uint16_t port);
+void ComSetDtr(CommPort port, bool on);
+void ComSetRts(CommPort port, bool on);
+void RestartOutput(CommPort port);
+void ThrottleInput(CommPort port);
+void ReleaseInput(CommPort port);

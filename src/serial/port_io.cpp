@@ -14,7 +14,7 @@ bool ThrottlesInput(const PortRecord& record) { return record.XonXoffIn || recor
 
 }  // namespace
 
-bool ComPutChar(uint16_t port, char character) {
+bool ComPutChar(CommPort port, char character) {
   PortRecord& record = Ports[port];
   int32_t count = TimeoutCount;
   uint16_t next = RingNext(record.TxHead, record.TxSize);
@@ -35,7 +35,7 @@ bool ComPutChar(uint16_t port, char character) {
   return true;
 }
 
-bool ComGetChar(uint16_t port, char& character) {
+bool ComGetChar(CommPort port, char& character) {
   PortRecord& record = Ports[port];
   bool taken = record.RxHead != record.RxTail;
   if (taken) {
@@ -54,7 +54,7 @@ bool ComGetChar(uint16_t port, char& character) {
   return taken;
 }
 
-uint16_t ComTxCount(uint16_t port) {
+uint16_t ComTxCount(CommPort port) {
   const PortRecord& record = Ports[port];
   DisableInterrupts();
   uint16_t count = RingCount(record.TxHead, record.TxTail, record.TxSize);
@@ -62,7 +62,7 @@ uint16_t ComTxCount(uint16_t port) {
   return count;
 }
 
-void ComFlushInput(uint16_t port) {
+void ComFlushInput(CommPort port) {
   PortRecord& record = Ports[port];
   DisableInterrupts();
   record.RxHead = 0;
@@ -71,4 +71,4 @@ void ComFlushInput(uint16_t port) {
   ReleaseInput(port);
 }
 
-bool ComCarrier(uint16_t port) { return PortIn(UartAddress(Ports[port], uart::ModemStatus)) & uart::Dcd; }
+bool ComCarrier(CommPort port) { return PortIn(UartAddress(Ports[port], uart::ModemStatus)) & uart::Dcd; }

@@ -3,9 +3,11 @@
 #pragma once
 #include <stdint.h>
 
-bool ComPutChar(uint16_t port, char character);
-bool ComGetChar(uint16_t port, char& character);
-uint16_t ComTxCount(uint16_t port);
-void ComFlushInput(uint16_t port);
+#include "support/comm_port.h"
+
+bool ComPutChar(CommPort port, char character);
+bool ComGetChar(CommPort port, char& character);
+uint16_t ComTxCount(CommPort port);
+void ComFlushInput(CommPort port);
 // True while the modem status register shows DCD; the read is made now.
-bool ComCarrier(uint16_t port);
+bool ComCarrier(CommPort port);

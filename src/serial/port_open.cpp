@@ -28,19 +28,32 @@ constexpr uint16_t RingSizeHigh = 32767;
 
 ExitStep comExitStep;
 
-void SetDefaults(uint8_t port) {
+// The opener's choices, into the port's record.
+void ApplySettings(PortRecord& record, const PortSettings& settings) {
+  record.XonXoffOut = settings.xonXoffOut;
+  record.CtsOut = settings.ctsOut;
+  record.DsrOut = settings.dsrOut;
+  record.DcdOut = settings.dcdOut;
+  record.XonXoffIn = settings.xonXoffIn;
+  record.RtsIn = settings.rtsIn;
+  record.DtrIn = settings.dtrIn;
+  record.KeepXonXoff = settings.keepXonXoff;
+  record.RxSize = settings.rxSize;
+  record.TxSize = settings.txSize;
+  record.RxBuffer = settings.rxStorage;
+  record.TxBuffer = settings.txStorage;
+}
+
+void SetDefaults(CommPort port) {
   PortRecord& record = Ports[port];
   record = PortRecord{};
   record.IrqLine = PortTable[port].IrqLine;
   record.VectorNo = PortTable[port].VectorNo;
   record.BaseAddress = PortTable[port].BaseAddress;
-  record.RtsIn = true;
-  record.KeepXonXoff = true;
+  ApplySettings(record, PortSettings{});
   record.TxAllowed = true;
   record.RxEnabled = true;
   record.TxIdle = true;
-  record.RxSize = 2048;
-  record.TxSize = 2048;
   record.RxOwned = true;
   record.TxOwned = true;
   IrqSlots[port] = IrqRecord{};
@@ -116,14 +129,14 @@ void SetMaskBit(uint8_t irqLine, bool masked) {
 
 // Joins the slot already serving the port's vector, or takes a free one and
 // hooks the vector. Interrupts are left disabled when joining a slot.
-bool JoinSlot(uint16_t port, PortRecord& record) {
+bool JoinSlot(CommPort port, PortRecord& record) {
   uint8_t freeSlot = 0;
   for (uint8_t number = 1; number <= PortCountMax; ++number) {
     IrqRecord& slot = IrqSlots[number];
     if (slot.PortCount > 0 && slot.VectorNo == record.VectorNo) {
       DisableInterrupts();
       slot.Ports[slot.PortCount] = port;
-      slot.PortCount += 1;
+      slot.PortCount = slot.PortCount + 1;
       record.IrqSlot = number;
       return true;
     }
@@ -141,13 +154,13 @@ bool JoinSlot(uint16_t port, PortRecord& record) {
   return true;
 }
 
-void LeaveSlot(uint16_t port, const PortRecord& record) {
+void LeaveSlot(CommPort port, const PortRecord& record) {
   IrqRecord& slot = IrqSlots[record.IrqSlot];
   DisableInterrupts();
   for (uint8_t i = 0; i < slot.PortCount; ++i) {
     if (slot.Ports[i] == port) {
       slot.Ports[i] = slot.Ports[slot.PortCount - 1];
-      slot.PortCount -= 1;
+      slot.PortCount = slot.PortCount - 1;
       break;
     }
   }
@@ -173,7 +186,7 @@ void DrainTransmit(const PortRecord& record) {
 }
 
 // A port outside 1 to 4 (a door file may name one) is never open.
-void ClosePort(uint16_t port, bool dropLine) {
+void ClosePort(CommPort port, bool dropLine) {
   if (port < 1 || port > PortCountMax) return;
   PortRecord& record = Ports[port];
   if (!record.IsOpen) return;
@@ -187,14 +200,17 @@ void ClosePort(uint16_t port, bool dropLine) {
 
 }  // namespace
 
+uint8_t ComLastError;
+
 void ComInit() {
-  for (uint8_t port = 1; port <= PortCountMax; ++port) SetDefaults(port);
+  for (CommPort port = 1; port <= PortCountMax; ++port) SetDefaults(port);
   ComLastError = PortOpened;
   SetInterruptService(ComService);
   ChainExitStep(comExitStep, ComExit);
 }
 
-bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
+bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
+             const PortSettings& settings) {
   if (port < 1 || port > PortCountMax) {
     ComLastError = NoSuchPort;
     return false;
@@ -206,6 +222,7 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
     PortOut(UartAddress(record, uart::InterruptEnable), 0);
     PortOut(UartAddress(record, uart::ModemControl), 0);
   }
+  ApplySettings(record, settings);
   ComLastError = PortOpened;
   if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
   ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
@@ -215,7 +232,10 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
 
   if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
   if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
-  record.RxHead = record.RxTail = record.TxHead = record.TxTail = 0;
+  record.RxHead = 0;
+  record.RxTail = 0;
+  record.TxHead = 0;
+  record.TxTail = 0;
   ProgramLine(record, speed, dataBits, stopBits, parity);
   PortIn(UartAddress(record, uart::LineStatus));
   record.ModemStatus = PortIn(UartAddress(record, uart::ModemStatus));
@@ -237,10 +257,10 @@ bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
   return true;
 }
 
-void ComClose(uint16_t port) { ClosePort(port, true); }
+void ComClose(CommPort port) { ClosePort(port, true); }
 
-void ComCloseKeepLine(uint16_t port) { ClosePort(port, false); }
+void ComCloseKeepLine(CommPort port) { ClosePort(port, false); }
 
 void ComExit() {
-  for (uint8_t port = 1; port <= PortCountMax; ++port) ComClose(port);
+  for (CommPort port = 1; port <= PortCountMax; ++port) ComClose(port);
 }

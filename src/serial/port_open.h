@@ -2,9 +2,30 @@
 #pragma once
 #include <stdint.h>
 
-// Start-up step: every record to its default; chains ComExit.
+#include "serial/port_settings.h"
+#include "support/comm_port.h"
+
+// What a port open found, as ComLastError holds it.
+enum PortOpenResult : uint8_t {
+  PortOpened = 0,
+  NoSuchPort = 1,
+  SpeedOutOfRange = 2,
+  DataBitsOutOfRange = 3,
+  StopBitsOutOfRange = 4,
+  UnknownParity = 5,
+  RingSizeOutOfRange = 6,
+  NoRoomForRings = 7,
+  NoPlainUart = 8,  // no UART answers there, or its FIFOs are on
+  NoInterruptSlot = 9,
+};
+
+// The result of the latest port open, one of PortOpenResult.
+extern uint8_t ComLastError;
+
+// Start-up step: every port closed with the driver's settings; chains ComExit.
 void ComInit();
-bool ComOpen(uint16_t port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity);
-void ComClose(uint16_t port);
-void ComCloseKeepLine(uint16_t port);
+bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
+             const PortSettings& settings);
+void ComClose(CommPort port);
+void ComCloseKeepLine(CommPort port);
 void ComExit();

@@ -2,4 +2,3 @@
 
 PortRecord Ports[PortCountMax + 1];
 IrqRecord IrqSlots[PortCountMax + 1];
-uint8_t ComLastError;

@@ -23,7 +23,7 @@ void StoreReceived(PortRecord& record, uint8_t character) {
   record.RxHead = next;
 }
 
-void ServiceReceivedData(uint16_t port, PortRecord& record) {
+void ServiceReceivedData(CommPort port, PortRecord& record) {
   uint8_t character = PortIn(UartAddress(record, uart::Data));
   bool control = character == Xon || character == Xoff;
   if (record.KeepXonXoff || !control) {
@@ -54,7 +54,7 @@ void ServiceTransmitEmpty(PortRecord& record) {
   }
 }
 
-void ServiceModemStatus(uint16_t port, PortRecord& record) {
+void ServiceModemStatus(CommPort port, PortRecord& record) {
   record.ModemStatus = PortIn(UartAddress(record, uart::ModemStatus));
   if (SetLineHolds(record) || record.XoffReceived)
     record.TxAllowed = false;
@@ -62,7 +62,7 @@ void ServiceModemStatus(uint16_t port, PortRecord& record) {
     RestartOutput(port);
 }
 
-void ServicePort(uint16_t port) {
+void ServicePort(CommPort port) {
   PortRecord& record = Ports[port];
   for (;;) {
     // The whole byte is compared: any other value means nothing is pending.

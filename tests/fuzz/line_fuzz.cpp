@@ -15,12 +15,12 @@
 #include "serial/flow_control.h"
 #include "serial/port_io.h"
 #include "serial/port_open.h"
-#include "serial/port_records.h"
+#include "serial/port_records.h"  // the rings' indices, checked after every step
 #include "terminal/writer.h"
 
 namespace {
 
-constexpr uint16_t Port = 1;
+constexpr CommPort Port = 1;
 
 struct Traffic {
   bool telnet;
@@ -93,15 +93,16 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   CheckRings();
 }
 
-void SetFlowControl(uint8_t flags) {
-  PortRecord& r = Ports[Port];
-  r.XonXoffOut = flags & 0x01;
-  r.XonXoffIn = flags & 0x02;
-  r.RtsIn = flags & 0x04;
-  r.DtrIn = flags & 0x08;
-  r.CtsOut = flags & 0x10;
-  r.DcdOut = flags & 0x20;
-  r.KeepXonXoff = flags & 0x40;
+PortSettings FlowControl(uint8_t flags) {
+  PortSettings settings;
+  settings.xonXoffOut = flags & 0x01;
+  settings.xonXoffIn = flags & 0x02;
+  settings.rtsIn = flags & 0x04;
+  settings.dtrIn = flags & 0x08;
+  settings.ctsOut = flags & 0x10;
+  settings.dcdOut = flags & 0x20;
+  settings.keepXonXoff = flags & 0x40;
+  return settings;
 }
 
 }  // namespace
@@ -117,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<hosted::LineSide> line = std::make_unique<serial_testing::FakeLine>(traffic.far);
     hosted::SerialPort(Port).Attach(traffic.telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
     ComInit();
-    SetFlowControl(flags);
-    if (!ComOpen(Port, 19200, 8, 1, 'N')) __builtin_trap();
+    if (!ComOpen(Port, 19200, 8, 1, 'N', FlowControl(flags))) __builtin_trap();
     while (!input.Empty()) RunOperation(input, traffic);
     ComExit();
   });
