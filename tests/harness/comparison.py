@@ -89,13 +89,13 @@ def run_linux(site, arguments, script=None, keys=(), runs=1, port=1, variables=N
     for _ in range(runs):
         node = Node(site, " ".join(arguments), listen=script is not None, com=port,
                     env=environment)
-        typist = Typist(lambda: bytes(node.console), lambda: node.process.poll() is None,
-                        lambda key: node.type_keys(key[0]))
-        typists = [threading.Thread(target=typist.play, args=(keys, timeout, False))]
+        keyboard = Typist(lambda: bytes(node.console), lambda: node.process.poll() is None,
+                          lambda key: node.type_keys(key[0]))
+        typing = [threading.Thread(target=keyboard.play, args=(keys, timeout, False))]
         if fed:
-            typists.append(threading.Thread(target=feed, args=(node, fed), daemon=True))
-        for typist in typists:
-            typist.start()
+            typing.append(threading.Thread(target=feed, args=(node, fed), daemon=True))
+        for thread in typing:
+            thread.start()
         try:
             received += play_caller(script, lambda: dial(node.port.number), timeout)
             exit_codes.append(node.finish(timeout))
@@ -103,8 +103,8 @@ def run_linux(site, arguments, script=None, keys=(), runs=1, port=1, variables=N
             if node.process.poll() is None:
                 node.process.kill()
                 node.finish()
-            for typist in typists:
-                typist.join()
+            for thread in typing:
+                thread.join()
         console += node.console
     return Outcome(received, bytes(console), exit_codes, site.read("d", "SCREEN.BIN"))
 
