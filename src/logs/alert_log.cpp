@@ -14,21 +14,25 @@ Text HeaderLine() {
          " at " + TimeStamp() + " ( " + IntToDecimal(DoorInfo.BaudRate) + " baud )";
 }
 
+enum class AlertTarget : uint8_t { SysopLog, Fallback, None };
+
 // HEYSYSOP.LOG in the data directory when the system files can be read and
-// the file opened or created (twice); otherwise ALERT.LOG here.
-bool OpenAlertFile() {
+// the file opened or created; otherwise ALERT.LOG here; None when other
+// nodes held that too.
+AlertTarget OpenAlertFile() {
   if (FirstAlert && SystemFiles.SystemPath.Empty()) SetSystemPath(FindSystemPath());
   if (!SystemFiles.SystemFilesLoaded) LoadSystemFiles(SystemFiles.SystemPath);
-  if (SystemFiles.SystemFilesLoaded && OpenLogForAppend(AlertFile, SystemFiles.DataPath + "HEYSYSOP.LOG", 2))
-    return true;
-  OpenFallbackLog(AlertFile, "ALERT.LOG");
-  return false;
+  if (SystemFiles.SystemFilesLoaded && OpenLogForAppend(AlertFile, SystemFiles.DataPath + "HEYSYSOP.LOG"))
+    return AlertTarget::SysopLog;
+  return OpenFallbackLog(AlertFile, "ALERT.LOG") ? AlertTarget::Fallback : AlertTarget::None;
 }
 }  // namespace
 
 void WriteAlert(const Text& text) {
   Text line = "  " + text;
-  bool toSysopLog = OpenAlertFile();
+  AlertTarget target = OpenAlertFile();
+  if (target == AlertTarget::None) return;
+  bool toSysopLog = target == AlertTarget::SysopLog;
   if (FirstAlert) {
     FirstAlert = false;
     WriteTextLine(AlertFile, HeaderLine());

@@ -1,5 +1,6 @@
 // The sysop's alert log: HEYSYSOP.LOG in the data directory, or ALERT.LOG in
-// the current directory, under one header line per run.
+// the current directory, under one header line per run; no entry when other
+// nodes held both for the whole wait (logs/log_append.h).
 #pragma once
 #include "support/counted_string.h"
 

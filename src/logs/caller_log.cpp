@@ -46,8 +46,8 @@ void CheckLogSwitches() {
 
 void WriteCallerLog(const Text& text) {
   if (SwitchPresent("/NOLOG")) return;
-  bool toNamedLog = OpenLogForAppend(CallerLogFile, LogFileName, 1);
-  if (!toNamedLog) OpenFallbackLog(CallerLogFile, "C:\\PRIVATE.LOG");
+  bool toNamedLog = OpenLogForAppend(CallerLogFile, LogFileName);
+  if (!toNamedLog && !OpenFallbackLog(CallerLogFile, "C:\\PRIVATE.LOG")) return;
   WriteTextLine(CallerLogFile, toNamedLog ? "        " + text : text);
   CloseText(CallerLogFile);
 }

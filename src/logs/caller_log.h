@@ -4,4 +4,6 @@
 
 // Start-up step: insists on "/LOG=" or "/NOLOG", warns about "/CALLER".
 void CheckLogSwitches();
+// An entry in the caller log, or none when other nodes held both files for
+// the whole wait (logs/log_append.h).
 void WriteCallerLog(const Text& text);

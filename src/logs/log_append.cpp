@@ -4,27 +4,38 @@
 #include "share/io_errors.h"
 #include "share/shared_access.h"
 #include "support/exit_chain.h"
+#include "support/jitter.h"
 
 namespace {
-// The append (which creates a missing file), then `retries` more, each
-// after the retry pause when another node held the file. A log is never
-// created over: that would cut what the other node wrote. 0 or the last
-// result.
-uint16_t AppendWithRetries(SharedText& file, const Text& name, uint8_t retries) {
+// The pause between two tries: 50 to 249 ms, a different length on each
+// node, so that two nodes that took their share locks at the same moment
+// (and so both let go) do not meet again in step.
+uint16_t RetryPause() { return 50 + JitterBelow(200); }
+
+bool HeldByOther(const SharedText& file, uint16_t result) {
+  return file.existingRefused && IsRetryable(result);
+}
+
+// The append, tried again after a pause while another node holds the log,
+// until LogWaitSeconds have passed. 0 or the last result.
+uint16_t AppendWaitingOutHolds(SharedText& file, const Text& name) {
   AssignShared(file, name);
-  for (uint8_t attempt = 0;; ++attempt) {
+  int32_t start = SecondsSinceMidnight();
+  for (;;) {
     uint16_t result = AppendText(file);
     if (!IoFailed()) return 0;
-    if (attempt == retries) return result;
-    if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
+    if (!HeldByOther(file, result) || TimedOut(start, LogWaitSeconds)) return result;
+    WaitMilliseconds(RetryPause());
   }
 }
 }  // namespace
 
-bool OpenLogForAppend(SharedText& file, const Text& name, uint8_t retries) {
-  return AppendWithRetries(file, name, retries) == 0;
+bool OpenLogForAppend(SharedText& file, const Text& name) {
+  return AppendWaitingOutHolds(file, name) == 0;
 }
 
-void OpenFallbackLog(SharedText& file, const Text& name) {
-  if (uint16_t result = AppendWithRetries(file, name, 1)) FatalIoError(result);
+bool OpenFallbackLog(SharedText& file, const Text& name) {
+  uint16_t result = AppendWaitingOutHolds(file, name);
+  if (result && !HeldByOther(file, result)) FatalIoError(result);
+  return result == 0;
 }

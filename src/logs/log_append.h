@@ -1,14 +1,23 @@
 // Opening a log for one append: the file is opened for appending (a
-// missing one is created), and tried again when another node holds it.
+// missing one is created, never one that exists), and tried again while
+// another node holds it.
 #pragma once
 #include <stdint.h>
 
 #include "share/shared_text.h"
 #include "support/counted_string.h"
 
-// Appends, then tries `retries` more appends; true when the file is open
-// for writing.
-bool OpenLogForAppend(SharedText& file, const Text& name, uint8_t retries);
-// The last resort, with one more try: a file that cannot be opened for
-// appending ends the run as a fatal I/O error.
-void OpenFallbackLog(SharedText& file, const Text& name);
+// How long an append waits out other nodes' holds of a log. A node holds a
+// log only for the moment of its own append, so on a network drive too,
+// where an open with its sharing takes several round trips, a queue of
+// nodes clears well within it; a log that stays held longer is held on
+// purpose, and its entries go elsewhere without keeping the caller waiting
+// as the ten seconds of the other shared files would.
+constexpr int16_t LogWaitSeconds = 3;
+
+// True when the named log is open for writing.
+bool OpenLogForAppend(SharedText& file, const Text& name);
+// The last resort: true when it is open for writing; false when other
+// nodes held it for the whole wait, and the entry goes nowhere. Any other
+// failure ends the run as a fatal I/O error.
+bool OpenFallbackLog(SharedText& file, const Text& name);

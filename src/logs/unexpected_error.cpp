@@ -16,16 +16,18 @@ void ReportUnexpectedError(const Text& info) {
   uint16_t code = LastFileError();
   if (code == 0) return;
   Text errorText = IoErrorText(code);
-  WriteCallerLog(".    " + info);
-  WriteCallerLog(".    Error " + errorText);
-  WriteAlert(".    " + info);
-  WriteAlert(".    Error (" + IntToDecimal(code) + ") " + errorText);
+  // The caller is told first: a log that can take no entry may end the run
+  // as a fatal I/O error, and the caller still knows why the door stopped.
   CommPort port = CallerPort();
   WriteBoth(port, "\r\n\r\n\r\n");
   WriteBoth(port, "\a" "An unexpected error occurred during processing" "\r\n");
   WriteBoth(port, "Error type: " + errorText + "\r\n");
   WriteBoth(port, "Error Info: " + info + "\r\n");
   WriteBoth(port, "Sysop has been notified in the LOG file\r\n\r\n");
+  WriteCallerLog(".    " + info);
+  WriteCallerLog(".    Error " + errorText);
+  WriteAlert(".    " + info);
+  WriteAlert(".    Error (" + IntToDecimal(code) + ") " + errorText);
   AlertSiren();
   EndProgram(0);
 }

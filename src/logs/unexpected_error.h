@@ -1,5 +1,5 @@
-// The report of a host file that cannot be opened or read: both logs, the
-// caller, the siren, exit code 0. Nothing when LastFileError is 0.
+// The report of a host file that cannot be opened or read: the caller, both
+// logs, the siren, exit code 0. Nothing when LastFileError is 0.
 #pragma once
 #include "support/counted_string.h"
 

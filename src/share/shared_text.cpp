@@ -72,6 +72,7 @@ void AssignShared(SharedText& file, const Text& name) {
   file.mode = TextMode::Closed;
   file.name = name;
   file.bufferPosition = file.bufferEnd = 0;
+  file.existingRefused = false;
 }
 
 uint16_t OpenTextForReading(SharedText& file) {
@@ -84,8 +85,10 @@ uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file, f
 // created meanwhile (or holds): that would cut everything it wrote.
 uint16_t AppendText(SharedText& file) {
   uint16_t result = OpenExisting(file, ShareKind::ReadWrite);
+  file.existingRefused = result != 0 && result != FileNotFound;
   if (result == FileNotFound) {
     result = CreateHandle(file, true);
+    file.existingRefused = result == FileExists;
     if (result == FileExists) result = OpenExisting(file, ShareKind::ReadWrite);
   }
   if (result == 0) DosAppendingText(file.handle, FindTextEnd(file.handle));

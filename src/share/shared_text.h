@@ -17,6 +17,9 @@ struct SharedText {
   char buffer[1] = {};
   uint16_t bufferPosition = 0;
   uint16_t bufferEnd = 0;
+  // The last AppendText failed at the open of a file that exists (where
+  // another node's hold stops it), not at the create of a missing one.
+  bool existingRefused = false;
 };
 
 void AssignShared(SharedText& file, const Text& name);

@@ -2,6 +2,7 @@
 drive C: and a node directory."""
 
 import atexit
+import copy
 import hashlib
 import os
 import shutil
@@ -17,10 +18,11 @@ class Site:
     drive C: (c/), the node's current directory (work/) and its log drive
     D: (logs/). With `node_drive` the node directory d/ is both the current
     directory and drive D:, as a host's node batch file sets it up for the
-    DOS build."""
+    DOS build. The site is made in `parent` (the system's temporary
+    directory unless given)."""
 
-    def __init__(self, host=None, node_drive=False):
-        self.dir = tempfile.mkdtemp(prefix="kvscan-")
+    def __init__(self, host=None, node_drive=False, parent=None):
+        self.dir = tempfile.mkdtemp(prefix="kvscan-", dir=parent)
         atexit.register(shutil.rmtree, self.dir, True)
         self.node_drive = node_drive
         self.c = os.path.join(self.dir, "c")
@@ -46,6 +48,14 @@ class Site:
     def path(self, *parts):
         """A path in the system directory C:\\KV\\."""
         return os.path.join(self.c, "KV", *parts)
+
+    def seen_under(self, root, other_root):
+        """The same site through `other_root`: another mount of the file
+        system that holds it under `root`."""
+        view = copy.copy(self)
+        for name in ("dir", "c", "work", "logs"):
+            setattr(view, name, os.path.join(other_root, os.path.relpath(getattr(self, name), root)))
+        return view
 
     def read(self, *parts):
         """A file below the site's directory, or None when there is none."""

@@ -83,14 +83,14 @@ class LogFaults(unittest.TestCase):
         return result
 
     @root_only
-    def test_caller_log_on_a_full_disk_ends_with_the_write_result(self):
+    def test_caller_log_on_a_full_disk_ends_with_the_write_result_after_the_report(self):
         site = failing_site()
         with full_disk(HOST_LOG) as disk:
             result = self.run_failing(site, {"KVSCAN_DRIVE_D": disk})
             with open(os.path.join(disk, "CALLERS.LOG"), "rb") as f:
                 self.assertEqual(f.read(), HOST_LOG, "the host's log changed")
         self.assertEqual(result.code, 39, "the fatal end gives the write's result")
-        self.assertNotIn(b"unexpected error", result.out)
+        self.assertIn(RECORD_MISSING, result.out, "the caller is told before the log fails")
 
     @root_only
     def test_read_only_directories_take_the_fallbacks_then_the_fatal_end(self):
@@ -111,8 +111,7 @@ class LogFaults(unittest.TestCase):
                 with immutable(*(os.path.join(site.dir, d) for d in directories)):
                     result = self.run_failing(site)
                 self.assertEqual(result.code, code)
-                if code == 0:
-                    self.assertTrue(result.out.endswith(RECORD_MISSING), result.out)
+                self.assertIn(RECORD_MISSING, result.out, "the caller is told even with no log")
                 indent = {"logs/CALLERS.LOG": b"        ", "c/PRIVATE.LOG": b"",
                           "c/KV/DATA/HEYSYSOP.LOG": b"      ", "work/ALERT.LOG": b"  "}
                 for path in ["logs/CALLERS.LOG", "c/PRIVATE.LOG"]:

@@ -23,6 +23,7 @@ NODES = 16
 NAMES = ["Node Caller %02d" % n for n in range(1, NODES + 1)]
 ARGS = "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG"
 LOCK_ERROR = error_report(b"5: Access denied", b"Unable to open user file")
+RECORD_MISSING = error_report(b"100: Disk Read Error", b"Unable to read user file")
 
 
 def busy_host():
@@ -74,10 +75,43 @@ class Appender(threading.Thread):
         return low, high
 
 
-class ManyNodes(unittest.TestCase):
-    def test_sixteen_nodes_against_one_host_that_keeps_writing(self):
+class Views:
+    """Where each party finds the tree: node `user`'s drives and directory,
+    the host's appends, the holding node, and the files read back."""
+
+    def __init__(self, site):
+        self.site = site
+
+    def node(self, user):
+        return self.site
+
+    def host(self):
+        return self.site
+
+    def holder(self):
+        return self.site
+
+    def reader(self):
+        return self.site
+
+
+def node_work(site, user):
+    return os.path.join(site.dir, "node%02d" % (user + 1))
+
+
+class ManyNodesWorkload:
+    """The workloads, for a test case that gives `views(site)`."""
+
+    def views(self, site):
+        return Views(site)
+
+    def make_site(self, host):
+        return Site(host)
+
+    def run_many_nodes(self):
         host = busy_host()
-        site = Site(host)
+        views = self.views(self.make_site(host))
+        site = views.reader()
         before = site.tree_hashes()
         appended_files = {os.path.join("KV", "MSGS", "KVMSG01.IDX"),
                           os.path.join("KV", "MSGS", "KVMSG01.PTR")}
@@ -85,14 +119,14 @@ class ManyNodes(unittest.TestCase):
             base_index = f.read()
         works = []
         for user, name in enumerate(NAMES):
-            works.append(os.path.join(site.dir, "node%02d" % (user + 1)))
+            works.append(node_work(site, user))
             remote_door_file(works[-1], user, name)
-        appender = Appender(site, host.conferences[0].messages[-1].number + 1)
-        callers_file = site.path("DATA", "KVUSERS.DAT")
+        appender = Appender(views.host(), host.conferences[0].messages[-1].number + 1)
+        callers_file = views.holder().path("DATA", "KVUSERS.DAT")
         dialogue = [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")]
 
         def start(users):
-            nodes = [remote_node(site, works[u], ARGS) for u in users]
+            nodes = [remote_node(views.node(u), node_work(views.node(u), u), ARGS) for u in users]
             return [(u, node, RemoteCaller(node, dialogue)) for u, node in zip(users, nodes)]
 
         # The short hold: half the nodes start while it is held.
@@ -137,6 +171,23 @@ class ManyNodes(unittest.TestCase):
                 index_entry(name_key("ALL"), name_key(to), appender.first_number + k, 0)
                 for k, to in enumerate(appender.messages)))
 
+    def run_burst(self):
+        """Sixteen nodes at once, each caller without a record."""
+        views = self.views(self.make_site(busy_host()))
+        site = views.reader()
+        works = [node_work(site, user) for user in range(NODES)]
+        for work, name in zip(works, NAMES):
+            remote_door_file(work, 99, name)
+        nodes = [remote_node(views.node(u), node_work(views.node(u), u), ARGS) for u in range(NODES)]
+        callers = [RemoteCaller(node) for node in nodes]
+        for user, (node, caller) in enumerate(zip(nodes, callers)):
+            with self.subTest(node=user + 1):
+                self.assertEqual(node.finish(), 0, node.console[-500:])
+                self.assertEqual(node.errors, b"")
+                self.assertTrue(caller.finish().endswith(RECORD_MISSING))
+        self.assert_logs_whole(site, works, NAMES, b"Unable to read user file",
+                               b"Error 100: Disk Read Error", b"Error (100) 100: Disk Read Error")
+
     def assert_counts_possible(self, host, user, name, shown, appender, low, high):
         tally = Tally(host, user, name, 100, "A")
         last_read = host.conferences[0].last_read[user]
@@ -154,12 +205,14 @@ class ManyNodes(unittest.TestCase):
             self.assertIn(shown[key], possible, "%s of %s with %d to %d appended" %
                           (key, name, low, high))
 
-    def assert_logs_whole(self, site, works, refused_names):
+    def assert_logs_whole(self, site, works, refused_names, info=b"Unable to open user file",
+                          caller_error=b"Error 5: Access denied",
+                          alert_error=b"Error (5) 5: Access denied"):
         """The caller log and the alert log (or their fallbacks) hold the
         lines of each refused node, every line whole, none lost."""
         caller_lines = lines(site.read("logs", "CALLERS.LOG")) + lines(site.read("c", "PRIVATE.LOG"))
         indent = lambda text: {b"        " + text, text}
-        allowed = indent(b".    Unable to open user file") | indent(b".    Error 5: Access denied")
+        allowed = indent(b".    " + info) | indent(b".    " + caller_error)
         self.assertEqual(len(caller_lines), 2 * len(refused_names), caller_lines)
         self.assertTrue(set(caller_lines) <= allowed, caller_lines)
         alert_lines = lines(site.read("c", "KV", "DATA", "HEYSYSOP.LOG"))
@@ -174,7 +227,15 @@ class ManyNodes(unittest.TestCase):
         rest = [l for l in alert_lines if l not in headers]
         self.assertEqual(len(rest), 2 * len(refused_names))
         for line in rest:
-            self.assertRegex(line, rb"^ +\.    (Unable to open user file|Error \(5\) 5: Access denied)$")
+            self.assertIn(line.lstrip(b" "), {b".    " + info, b".    " + alert_error}, line)
+
+
+class ManyNodes(ManyNodesWorkload, unittest.TestCase):
+    def test_sixteen_nodes_against_one_host_that_keeps_writing(self):
+        self.run_many_nodes()
+
+    def test_sixteen_nodes_that_give_the_error_report_at_once(self):
+        self.run_burst()
 
 
 def lines(data):

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,10 +148,33 @@ bool FileSize(int fd, off_t& size) {
   return true;
 }
 
+// A descriptor of the handle's own open file that writes at the file's end
+// as the file's server sees it (O_APPEND), not where this machine last saw
+// it: a network or FUSE file system appends there for an O_APPEND open,
+// while a position-free write on a plain descriptor (RWF_APPEND) is placed
+// at the size this client has cached. Opened through the handle's
+// descriptor, so it is the same file whatever its name now names.
+int OpenAppending(int fd) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+}
+
+// The text at the file's end in one write; the handle's position after it.
+uint16_t AppendAtEnd(OpenFile& file, const std::string& text, ssize_t& written) {
+  int appending = OpenAppending(file.fd);
+  if (appending < 0) return hosted::DosErrorFromErrno(errno);
+  written = write(appending, text.data(), text.size());
+  int error = errno;
+  if (written >= 0) file.position = lseek(appending, 0, SEEK_CUR);
+  close(appending);
+  return written < 0 ? hosted::DosErrorFromErrno(error) : 0;
+}
+
 // Writes an appended text in one call: over the end the program found
-// (bytes after a Ctrl-Z) while the file has kept its size, otherwise as an
-// atomic append at the file's end, so a line that a host appended meanwhile
-// is neither written over nor cut.
+// (bytes after a Ctrl-Z) through the handle's own descriptor while the file
+// has kept its size, otherwise at the file's end, so a line that a host or
+// a node on another machine appended meanwhile is neither written over nor
+// cut.
 uint16_t WriteAppended(OpenFile& file) {
   std::string text;
   text.swap(file.appended);
@@ -164,11 +186,14 @@ uint16_t WriteAppended(OpenFile& file) {
   off_t start = overwrites ? file.appendFrom : size;
   if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
     return hosted::DosAccessDenied;
-  iovec bytes{text.data(), text.size()};
-  ssize_t written = overwrites ? pwritev2(file.fd, &bytes, 1, start, 0)
-                               : pwritev2(file.fd, &bytes, 1, -1, RWF_APPEND);
-  if (written < 0) return hosted::DosErrorFromErrno(errno);
-  file.position = start + written;
+  ssize_t written = 0;
+  if (overwrites) {
+    written = pwrite(file.fd, text.data(), text.size(), start);
+    if (written < 0) return hosted::DosErrorFromErrno(errno);
+    file.position = start + written;
+  } else if (uint16_t error = AppendAtEnd(file, text, written)) {
+    return error;
+  }
   return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
 }
 
