@@ -53,12 +53,16 @@ def fuse_missing():
 @contextlib.contextmanager
 def bindfs_view(source):
     """`source` seen through a bindfs mount (a FUSE file system that passes
-    every call through to the directory underneath)."""
+    every call through to the directory underneath), with direct I/O: as the
+    manual says of FUSE drives that a program outside the mount writes too,
+    through the page cache the kernel may hand one write to the file system
+    in two parts, at a page boundary of its own view of the file, and a line
+    appended underneath can then land between them."""
     reason = fuse_missing()
     if reason:
         raise unittest.SkipTest(reason)
     view = tempfile.mkdtemp(prefix="kvscan-bindfs-")
-    subprocess.run(["bindfs", source, view], check=True)
+    subprocess.run(["bindfs", "-o", "direct_io", source, view], check=True)
     try:
         yield view
     finally:
