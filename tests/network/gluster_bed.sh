@@ -9,6 +9,9 @@
 #                             DIR/mount2
 #   gluster_bed.sh down DIR   unmounts, stops the volume and glusterd, and
 #                             removes DIR
+#   gluster_bed.sh cli DIR ARGS...
+#                             the gluster command against the bed's glusterd
+#                             (the volume's name is VOLUME in ARGS)
 #
 # The server and both clients run in a network namespace of their own
 # (glusterd refuses a brick on a loopback address), on 192.0.2.1, an address
@@ -27,7 +30,7 @@ VOLUME_OPTIONS=${KV_GLUSTER_VOLUME_OPTIONS-$RECOMMENDED_VOLUME_OPTIONS}
 MOUNT_OPTIONS=${KV_GLUSTER_MOUNT_OPTIONS-$RECOMMENDED_MOUNT_OPTIONS}
 
 usage() {
-  echo "usage: $0 up|down DIR" >&2
+  echo "usage: $0 up|down DIR | cli DIR ARGS..." >&2
   exit 2
 }
 
@@ -36,7 +39,7 @@ unavailable() {
   exit 77
 }
 
-[ $# -eq 2 ] || usage
+[ $# -ge 2 ] || usage
 command=$1
 dir=$(realpath -m "$2")
 name=kv$(printf %s "$dir" | md5sum | cut -c1-10)
@@ -128,8 +131,15 @@ down() {
   rm -rf "$dir"
 }
 
+cli() {
+  local args=()
+  for arg in "$@"; do args+=("${arg//VOLUME/$volume}"); done
+  gluster_cli "${args[@]}"
+}
+
 case $command in
-  up) up ;;
-  down) down ;;
+  up) [ $# -eq 2 ] || usage; up ;;
+  down) [ $# -eq 2 ] || usage; down ;;
+  cli) shift 2; cli "$@" ;;
   *) usage ;;
 esac
