@@ -4,7 +4,7 @@ mount, beside the same ratio on the local disk, and the requests that reach
 the file server.
 
 The tree is the one of scan_bench.py (255 conferences, 500 callers), copied
-onto a volume of tests/network/gluster_bed.sh (root, FUSE and glusterd
+onto a volume of tests/harness/gluster_bed.sh (root, FUSE and glusterd
 needed) with the manual's options, or Gluster's own with --gluster-defaults.
 Prints the times (warm, median of the runs), the ratios, the requests that
 the volume's server answered for one scan and one cat (Gluster's profile of
@@ -24,9 +24,7 @@ import tempfile
 import scan_bench
 
 ROOT = scan_bench.ROOT
-BED = os.path.join(ROOT, "tests", "network", "gluster_bed.sh")
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-import make_host  # noqa: E402
+BED = os.path.join(ROOT, "tests", "harness", "gluster_bed.sh")
 
 
 def bed(*args, env=None):
@@ -99,7 +97,7 @@ def main():
     work = os.path.join(args.dir, "work")
     os.makedirs(work, exist_ok=True)
     if not os.path.exists(os.path.join(tree, "KV", "KVNODE.DAT")):
-        make_host.generate(42, args.size, 255, args.callers).write(tree)
+        scan_bench.make_host.generate(42, args.size, 255, args.callers).write(tree)
     env = dict(os.environ)
     if args.gluster_defaults:
         env.update(KV_GLUSTER_VOLUME_OPTIONS="", KV_GLUSTER_MOUNT_OPTIONS="")

@@ -3,12 +3,13 @@ tree on a GlusterFS volume that two machines mount: the odd nodes and the
 host's appends go through one mount, the even nodes and the holding node
 through the other, so every lock, read and write between them crosses the
 volume's server. Every node ends as on one machine, and every log line is
-kept whole (tests/scenario/test_reliability_many_nodes.py)."""
+kept whole (the workloads of test_reliability_many_nodes.py)."""
 
 import os
 import unittest
 
-from network_bed import gluster_volume
+from harness.network_drives import gluster_volume
+from kvscenario import Site
 from test_reliability_many_nodes import ManyNodesWorkload, Views
 
 # Runs of each workload; KVSCAN_NETWORK_RUNS sets more (the manual's figures
@@ -39,7 +40,6 @@ class NodesOnTwoMachines(ManyNodesWorkload, unittest.TestCase):
         cls.volume.__exit__(None, None, None)
 
     def make_site(self, host):
-        from kvscenario import Site
         return Site(host, parent=self.bed.mount1)
 
     def views(self, site):

@@ -1,5 +1,5 @@
 """The network file systems of the tests: a GlusterFS volume mounted twice
-(gluster_bed.sh) and a bindfs view of a directory. Each is a context
+(gluster_bed.sh beside this file) and a bindfs view of a directory. Each is a context
 manager that raises unittest.SkipTest, with the reason, where this machine
 cannot have it."""
 

@@ -9,7 +9,7 @@ import threading
 import unittest
 
 from kvscenario import Caller, Conference, Host, Message, Site, write_door_file
-from network_bed import bindfs_view
+from harness.network_drives import bindfs_view
 
 FAILING_RUN = "/P=C:\\KV\\ /LOG=D:\\CALLERS.LOG"
 DOOR_LINES = {b"        .    Unable to read user file", b"        .    Error 100: Disk Read Error"}
