@@ -1,16 +1,23 @@
 """Signals that stop a run: SIGHUP ends it as a lost carrier does (exit code
 0, an empty local line), SIGTERM and SIGINT with exit status 128 + the
 signal. A log entry being written is finished first, and the exit steps
-run: the caller's line is closed, the terminal put back."""
+run: the caller's line is closed, the terminal put back. Every wait of the
+door ends at once: for a caller to connect, for a connection to be
+answered, for a key, a sleep."""
 
 import os
 import shutil
 import signal
+import socket
+import subprocess
 import time
 import unittest
 
+from harness.node import Node
+from harness.ports import free_port, wait_until_listening
 from kvremote import RemoteCaller, remote_door_file, remote_node
-from kvscenario import SELECTION_PROMPT, Caller, Conference, Host, Message, Site, write_door_file
+from kvscenario import (LOCAL_ARGS, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
+                        write_door_file)
 from test_terminal_screen import LocalRun, Pane
 
 SYSOP = "Sysop"
@@ -44,6 +51,109 @@ def wait_until(condition, timeout=30):
     while not condition():
         if time.monotonic() > deadline:
             raise AssertionError("the moment never came")
+
+
+# How soon after a stop signal the door must have ended, wherever it waits.
+STOP_SECONDS = 0.2
+
+
+def unanswered_address():
+    """A port on 127.0.0.1 whose listener's queue is full, so a connection
+    to it is never answered; the sockets, to be closed by the test."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    filling = []
+    for _ in range(4):
+        client = socket.socket()
+        client.setblocking(False)
+        client.connect_ex(("127.0.0.1", port))
+        filling.append(client)
+    return port, [listener] + filling
+
+
+def stop_and_time(node, stop):
+    """Sends `stop` to the node: its exit status and the seconds until the
+    end (None when it had not ended 5 seconds later)."""
+    sent = time.monotonic()
+    node.process.send_signal(stop)
+    try:
+        node.process.wait(5)
+    except subprocess.TimeoutExpired:
+        node.finish(0)  # kills it and fails the test
+    node.finish()
+    return node.process.returncode, node.ended - sent
+
+
+class AtEveryWait(unittest.TestCase):
+    """Each wait of the door, reached and then stopped by each signal: the
+    door ends within STOP_SECONDS with the signal's status."""
+
+    def door_waiting_for_a_caller(self, site):
+        remote_door_file(site.work, 0, SYSOP)
+        node = Node(site, "/P=C:\\KV\\ /NOLOG", listen=True)
+        wait_until_listening(node.port.number)
+        return node
+
+    def door_connecting(self, site):
+        remote_door_file(site.work, 0, SYSOP)
+        port, sockets = unanswered_address()
+        for held in sockets:
+            self.addCleanup(held.close)
+        node = Node(site, "/P=C:\\KV\\ /NOLOG", line="tcp:127.0.0.1:%d" % port)
+        time.sleep(0.5)  # long enough to be inside the connect
+        return node
+
+    @staticmethod
+    def local_door(args, shown):
+        def start(site):
+            node = Node(site, args, env={"QJ": "ZAP"})
+            wait_until(lambda: shown in node.console or node.process.poll() is not None)
+            return node
+        return start
+
+    def test_every_wait_ends_at_once(self):
+        waits = [("a listen line with no caller", self.door_waiting_for_a_caller),
+                 ("a tcp line whose connect is not answered", self.door_connecting),
+                 ("Press ENTER (a missing command file)",
+                  self.local_door(LOCAL_ARGS + " /cmdline=MISSING.TXT", b"Press ENTER to continue")),
+                 ("the sleep after the /CALLER warning",
+                  self.local_door("/L /P=C:\\KV\\ /NOLOG /CALLER", b"/CALLER keyword should be")),
+                 ("the local key wait at the menu", self.local_door(LOCAL_ARGS, SELECTION_PROMPT))]
+        for name, start in waits:
+            for stop, code in STOPS:
+                with self.subTest(name, signal=stop.name):
+                    site = Site(small_host())
+                    before = site.tree_hashes()
+                    node = start(site)
+                    self.assertIsNone(node.process.poll(), "the door ended before the signal")
+                    ended, seconds = stop_and_time(node, stop)
+                    self.assertEqual(ended, code, node.console[-200:])
+                    self.assertLess(seconds, STOP_SECONDS)
+                    self.assertEqual(node.errors, b"")
+                    self.assertEqual(site.tree_hashes(), before)
+
+
+class KeyboardAtItsEnd(unittest.TestCase):
+    def test_press_enter_goes_on_when_no_key_can_come(self):
+        """A keyboard whose input has ended (standard input /dev/null, or a
+        file of keys read to its end): the wait for ENTER goes on as if it
+        had been pressed."""
+        for keys in (None, b"xy"):
+            with self.subTest(keys=keys):
+                site = Site(small_host())
+                keyboard = subprocess.DEVNULL
+                if keys is not None:
+                    keyboard = open(os.path.join(site.dir, "keys"), "w+b")
+                    keyboard.write(keys)
+                    keyboard.seek(0)
+                    self.addCleanup(keyboard.close)
+                node = Node(site, LOCAL_ARGS + " /cmdline=MISSING.TXT", env={"QJ": "ZAP"},
+                            keyboard=keyboard)
+                wait_until(lambda: SELECTION_PROMPT in node.console or node.process.poll() is not None)
+                self.assertIn(b"Press ENTER to continue\r\n", node.console)
+                self.assertEqual(stop_and_time(node, signal.SIGTERM)[0], 128 + signal.SIGTERM)
 
 
 class OnALine(unittest.TestCase):

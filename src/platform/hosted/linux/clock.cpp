@@ -1,7 +1,5 @@
 #include "platform/hosted/linux/clock.h"
 
-#include <errno.h>
-
 #include "platform/hosted/linux/stop_signals.h"
 
 namespace hosted {
@@ -20,14 +18,25 @@ class RealTime final : public TimeBase {
     timespec now = Now(CLOCK_MONOTONIC);
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
   }
+  // Both waits also end once a signal can stop the run.
   void Sleep(uint64_t microseconds) override {
-    timespec wait{static_cast<time_t>(microseconds / 1000000u),
-                  static_cast<long>(microseconds % 1000000u) * 1000L};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR && !StopSignalWaiting()) {
-    }
+    uint64_t end = MonotonicMicroseconds() + microseconds;
+    for (uint64_t now = MonotonicMicroseconds(); now < end && !StopCanAct(); now = MonotonicMicroseconds())
+      Wait(nullptr, 0, end - now);
   }
   void WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) override {
-    poll(descriptors, static_cast<nfds_t>(count), static_cast<int>((microseconds + 999) / 1000));
+    if (!StopCanAct()) Wait(descriptors, count, microseconds);
+  }
+
+ private:
+  static bool StopCanAct() { return StopSignalWaiting() && StopSignalDescriptor() >= 0; }
+  static void Wait(pollfd* descriptors, int count, uint64_t microseconds) {
+    pollfd waits[MaxWaitDescriptors + 1];
+    int watched = 0;
+    for (; watched < count && watched < MaxWaitDescriptors; ++watched) waits[watched] = descriptors[watched];
+    waits[watched++] = pollfd{StopSignalDescriptor(), POLLIN, 0};
+    poll(waits, static_cast<nfds_t>(watched), static_cast<int>((microseconds + 999) / 1000));
+    for (int i = 0; i < count && i < MaxWaitDescriptors; ++i) descriptors[i].revents = waits[i].revents;
   }
 };
 

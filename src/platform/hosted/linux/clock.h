@@ -1,5 +1,5 @@
 // The time base of the hosted platform. Every clock read and every wait
-// goes through it: the real one uses clock_gettime, nanosleep and poll (so
+// goes through it: the real one uses clock_gettime and poll (so
 // that a speeded-up faketime speeds up the whole program), the virtual one
 // of the tests advances instantly.
 #pragma once
@@ -9,6 +9,9 @@
 
 namespace hosted {
 
+// The most descriptors one wait watches.
+constexpr int MaxWaitDescriptors = 8;
+
 class TimeBase {
  public:
   virtual ~TimeBase() = default;
@@ -16,6 +19,8 @@ class TimeBase {
   virtual uint64_t MonotonicMicroseconds() = 0;
   virtual void Sleep(uint64_t microseconds) = 0;
   // Waits until one of the descriptors is readable or the time has passed.
+  // The real clock's waits (and sleeps) also end once a stop signal can
+  // stop the run.
   virtual void WaitForInput(pollfd* descriptors, int count, uint64_t microseconds) = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +12,7 @@
 
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/descriptor_line.h"
+#include "platform/hosted/linux/stop_signals.h"
 
 namespace hosted {
 namespace {
@@ -45,12 +47,28 @@ addrinfo* Resolve(const std::string& host, const std::string& port, bool passive
   return getaddrinfo(host.c_str(), port.c_str(), &hints, &found) == 0 ? found : nullptr;
 }
 
+// A connect that a stop signal can end: the socket is made non-blocking
+// for the connect, and waited on.
+bool ConnectTo(int fd, const addrinfo& entry) {
+  int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  bool connected = connect(fd, entry.ai_addr, entry.ai_addrlen) == 0;
+  if (!connected && errno == EINPROGRESS && WaitForDescriptor(fd, POLLOUT)) {
+    int error = 0;
+    socklen_t size = sizeof error;
+    connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    errno = error;
+  }
+  fcntl(fd, F_SETFL, flags);
+  return connected;
+}
+
 int Connect(const std::string& host, const std::string& port) {
   addrinfo* found = Resolve(host, port, false);
   int fd = -1;
-  for (addrinfo* entry = found; entry && fd < 0; entry = entry->ai_next) {
+  for (addrinfo* entry = found; entry && fd < 0 && !StopSignalWaiting(); entry = entry->ai_next) {
     fd = socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC, entry->ai_protocol);
-    if (fd >= 0 && connect(fd, entry->ai_addr, entry->ai_addrlen) != 0) {
+    if (fd >= 0 && !ConnectTo(fd, *entry)) {
       close(fd);
       fd = -1;
     }
@@ -59,7 +77,8 @@ int Connect(const std::string& host, const std::string& port) {
   return fd;
 }
 
-// Waits for the first caller and stops listening.
+// Waits for the first caller and stops listening; -1 when a stop signal
+// comes first.
 int AcceptFirst(const std::string& host, const std::string& port) {
   addrinfo* found = Resolve(host, port, true);
   int listener = -1;
@@ -74,9 +93,12 @@ int AcceptFirst(const std::string& host, const std::string& port) {
   }
   if (found) freeaddrinfo(found);
   if (listener < 0) return -1;
-  int caller;
-  do caller = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  while (caller < 0 && errno == EINTR);
+  int caller = -1;
+  bool again = true;
+  while (caller < 0 && again && WaitForDescriptor(listener, POLLIN)) {
+    caller = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    again = errno == EINTR || errno == ECONNABORTED;  // a caller who left at once
+  }
   close(listener);
   return caller;
 }
@@ -142,6 +164,9 @@ std::unique_ptr<LineSide> OpenLine(const std::string& setting) {
   std::string base = telnet ? setting.substr(0, setting.size() - strlen(TelnetOption)) : setting;
   errno = 0;
   std::unique_ptr<LineSide> line = OpenRaw(base);
+  // A stop signal that ended the wait for the line stops the run at the
+  // next platform call; there is nothing to complain of.
+  if (!line && StopSignalWaiting()) return nullptr;
   if (!line) {
     Complain(setting, errno ? strerror(errno) : "not a line setting");
     return nullptr;

@@ -1,6 +1,10 @@
 #include "platform/hosted/linux/stop_signals.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/hosted/dos/dos_handles.h"
 
@@ -9,23 +13,40 @@ namespace {
 volatile sig_atomic_t waitingSignal = 0;
 void (*stopRun)(int) = nullptr;
 bool stopping = false;
+// The handler writes a byte to the pipe, so a wait that watches its read
+// end wakes even when the signal came just before the wait began.
+int wakePipe[2] = {-1, -1};
 
 void NoteSignal(int signal) {
+  int savedErrno = errno;
   if (!waitingSignal) waitingSignal = signal;
+  if (wakePipe[1] >= 0) (void)!write(wakePipe[1], "", 1);
+  errno = savedErrno;
 }
 }  // namespace
 
 void CatchStopSignals(void (*stop)(int signal)) {
   stopRun = stop;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // sleeps and polls still end at once
+  action.sa_flags = 0;  // an accept, a connect or a write to a full pipe ends at once
   const int signals[] = {SIGHUP, SIGTERM, SIGINT};
   for (int signal : signals) sigaction(signal, &action, nullptr);
 }
 
 bool StopSignalWaiting() { return waitingSignal != 0 && !stopping; }
+
+int StopSignalDescriptor() { return stopping || AnyFileOpenForWriting() ? -1 : wakePipe[0]; }
+
+bool WaitForDescriptor(int fd, short events) {
+  for (;;) {
+    if (StopSignalWaiting() && StopSignalDescriptor() >= 0) return false;
+    pollfd waits[2] = {{fd, events, 0}, {StopSignalDescriptor(), POLLIN, 0}};
+    if (poll(waits, 2, -1) > 0 && waits[0].revents) return true;
+  }
+}
 
 void ActOnStopSignal() {
   if (!StopSignalWaiting() || AnyFileOpenForWriting()) return;

@@ -1,17 +1,29 @@
 // The signals that stop a run: SIGHUP, SIGTERM and SIGINT. A handler only
-// notes the signal; the run is stopped at the next platform call at which no
-// file is open for writing, so a log entry being written is finished first
-// and the program's exit steps run as on any other way out.
+// notes the signal and wakes every wait of the platform; the run is stopped
+// at the next platform call at which no file is open for writing, so a log
+// entry being written is finished first and the program's exit steps run as
+// on any other way out.
 #pragma once
 
 namespace hosted {
 
 // Catches the three signals from now on (before the screen starts, so the
 // screen library leaves them to us); `stop` ends the run for one of them.
+// The signals interrupt the calls they come in (no restart).
 void CatchStopSignals(void (*stop)(int signal));
 
-// A signal waits to stop the run: a sleep ends early.
+// A signal waits to stop the run.
 bool StopSignalWaiting();
+
+// A descriptor that is readable once a signal waits to stop the run, for
+// every wait of the platform to watch beside what it waits for; -1 while
+// the run cannot be stopped (a file is open for writing, or the run is
+// stopping already), when the wait goes on as if no signal had come.
+int StopSignalDescriptor();
+
+// Waits until `fd` has one of `events` (or an error or hang-up); false when
+// a signal that can stop the run came first.
+bool WaitForDescriptor(int fd, short events);
 
 // Stops the run when a signal waits and no file is open for writing.
 void ActOnStopSignal();

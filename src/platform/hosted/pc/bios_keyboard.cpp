@@ -39,6 +39,7 @@ struct LaterKey {
 };
 std::vector<LaterKey> laterKeys;  // in the order typed
 bool inputEnded = false;
+constexpr KeyPair EnterKey{13, 28};
 termios savedSettings;
 bool settingsChanged = false;
 
@@ -196,8 +197,16 @@ void BiosReadKey(uint8_t& character, uint8_t& scan) {
       fprintf(stderr, "BiosReadKey: no key typed\n");
       abort();
     }
-    // The BIOS waits for the next key, here asleep.
+    // A keyboard whose input has ended can give no key again: the read is
+    // answered with Enter, the key the program's waits for a key ask for.
+    if (hosted::inputEnded) {
+      hosted::TypeKey(hosted::EnterKey);
+      continue;
+    }
+    // The BIOS waits for the next key, here asleep; a stop signal ends the
+    // wait at the platform call.
     hosted::IdleWait(1000000);
+    hosted::PlatformCall();
   }
   hosted::KeyPair key = hosted::typeAhead.front();
   hosted::typeAhead.pop_front();

@@ -43,9 +43,9 @@ void SettleDevices() {
 
 void IdleWait(unsigned long microseconds) {
   SettleDevices();
-  pollfd descriptors[8];
+  pollfd descriptors[MaxWaitDescriptors];
   int count = 0;
-  for (Device* device = firstDevice; device && count < 8; device = device->nextDevice) {
+  for (Device* device = firstDevice; device && count < MaxWaitDescriptors; device = device->nextDevice) {
     pollfd wake = device->WakeEvent();
     if (wake.fd >= 0) descriptors[count++] = wake;
   }
