@@ -2,10 +2,14 @@
 // commands and options, IAC runs cut anywhere, XON and XOFF), carrier and
 // handshake lines that come and go, a far end that stops taking output,
 // subnegotiations short and around the length of the telnet library's
-// buffer, with the driver reading, writing, flushing and testing the
+// buffer, compression starts the door never offered followed by deflated
+// traffic, with the driver reading, writing, flushing and testing the
 // carrier all the while, raw or through telnet, with any flow control.
 // What the program receives is always made of bytes that were sent, in
-// their order, and the rings never hold more than their size.
+// their order, nothing sent deflated is ever inflated into keys, and the
+// rings never hold more than their size.
+#include <zlib.h>
+
 #include <memory>
 #include <string>
 
@@ -25,6 +29,7 @@ constexpr CommPort Port = 1;
 struct Traffic {
   bool telnet;
   bool longBodySent = false;
+  std::string deflatedRun;  // a run of one byte that was only ever sent deflated
   serial_testing::FakeLineState far;
   std::string sent;
   std::string received;
@@ -73,6 +78,22 @@ void SendSubnegotiation(fuzzing::InputBytes& input, Traffic& traffic, uint8_t ar
   Send(traffic, std::string("\xff\xfa", 2) + static_cast<char>(option) + body + "\xff\xf0");
 }
 
+// A compression start (IAC SB COMPRESS2 IAC SE), then a subnegotiation
+// with a long body of one byte value, and keys, all deflated: what a caller
+// would send after switching compression on unasked.
+void SendCompressionStart(fuzzing::InputBytes& input, Traffic& traffic, uint8_t argument) {
+  char filler = static_cast<char>(input.Byte());
+  std::string plain = std::string("\xff\xfa", 2) + static_cast<char>(argument) + std::string(600, filler) +
+                      "\xff\xf0" + std::string(64, filler);
+  std::string deflated(compressBound(plain.size()), '\0');
+  uLongf size = deflated.size();
+  compress(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+           plain.size());
+  deflated.resize(size);
+  Send(traffic, std::string("\xff\xfa\x56\xff\xf0", 5) + deflated);
+  traffic.deflatedRun = std::string(32, filler);
+}
+
 void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
   uint8_t operation = input.Byte();
   uint8_t argument = input.Byte();
@@ -87,6 +108,7 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
     }
     case 4: ComPutChar(Port, static_cast<char>(argument)); break;
     case 5: ComFlushInput(Port); break;
+    case 6: SendCompressionStart(input, traffic, argument); break;
     case 7: SendSubnegotiation(input, traffic, argument); break;
     default: CarrierCheck(Port); break;
   }
@@ -125,5 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hosted::SerialPort(Port).Attach(nullptr);
   hosted::ResetInterrupts();
   if (!InOrderWithin(traffic.received, traffic.sent)) __builtin_trap();
+  if (!traffic.deflatedRun.empty() && traffic.received.find(traffic.deflatedRun) != std::string::npos &&
+      traffic.sent.find(traffic.deflatedRun) == std::string::npos)
+    __builtin_trap();
   return 0;
 }

@@ -8,6 +8,7 @@ import subprocess
 import threading
 import time
 import unittest
+import zlib
 
 from kvscenario import LOCAL_ARGS, SELECTION_PROMPT, Site
 from harness.caller import Caller
@@ -16,7 +17,7 @@ from remote_caller import START_OF_DAY, TEN_O_CLOCK, door_file, telnet_data
 from test_remote_line import OUT_OF_TIME, mail_host
 
 IAC, SB, SE = b"\xff", b"\xfa", b"\xf0"
-NAWS = b"\x1f"
+NAWS, COMPRESS2 = b"\x1f", b"\x56"
 SKIPPED = b"S\r\n\r\n"  # the menu's S, the door's last words
 TEN_TIMES = START_OF_DAY + " x10"
 MIB = 1024 * 1024
@@ -220,6 +221,29 @@ class LongSubnegotiation(unittest.TestCase):
                 caller.read_to_end()
                 self.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
 
+
+
+class UnaskedCompression(unittest.TestCase):
+    """A caller who starts compression the door never offered: the start is
+    a subnegotiation like any other and what follows is read as it came, so
+    a deflated long body of A's starts no scan and the S after it is the
+    caller's next key."""
+
+    def test_a_compression_start_inflates_nothing(self):
+        deflated = zlib.compress(IAC + SB + NAWS + b"A" * 20000 + IAC + SE + b"A")
+        self.assertFalse(set(deflated.lower()) & set(b"aqs"))  # no menu key among the raw bytes
+        site = Site(mail_host(1))
+        door_file(site, dte_lock=True)
+        port = free_port()
+        door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
+        self.addCleanup(door.process.kill)
+        caller = Caller.dial(port)
+        caller.read_until(SELECTION_PROMPT)
+        menu_end = len(caller.received)
+        caller.send(IAC + SB + COMPRESS2 + IAC + SE + deflated + b"S")
+        self.assertEqual(door.finish(timeout=30), 0)
+        caller.read_to_end()
+        self.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
 
 if __name__ == "__main__":
     unittest.main()

@@ -103,6 +103,53 @@ class TelnetLine final : public LineSide {
       SkipSubnegotiation(rawByte);
       return;
     }
+    TakeOutsideSkip(rawByte);
+  }
+
+  // The library starts inflating everything after a subnegotiation of the
+  // compression option, which the door never offers. So IAC SB waits here
+  // until its option is known: a compression start is skipped as the
+  // subnegotiation it is and never reaches the library; anything else goes
+  // on as it came. The option byte of a negotiation command is never the
+  // start of a command.
+  void TakeOutsideSkip(uint8_t rawByte) {
+    const Command seen = command;
+    command = Command::None;
+    switch (seen) {
+      case Command::None:
+        if (rawByte == TELNET_IAC) {
+          command = Command::Iac;
+          return;
+        }
+        break;
+      case Command::Iac:
+        if (rawByte == TELNET_SB) {
+          command = Command::IacSb;
+          return;
+        }
+        FeedByte(TELNET_IAC);
+        if (IsNegotiation(rawByte)) command = Command::Option;
+        break;
+      case Command::IacSb:
+        if (rawByte == TELNET_TELOPT_COMPRESS2) {
+          skippingSubnegotiation = true;
+          afterIac = false;
+          return;
+        }
+        FeedByte(TELNET_IAC);
+        FeedByte(TELNET_SB);
+        break;
+      case Command::Option:
+        break;
+    }
+    FeedByte(rawByte);
+  }
+
+  static bool IsNegotiation(uint8_t byte) {
+    return byte == TELNET_WILL || byte == TELNET_WONT || byte == TELNET_DO || byte == TELNET_DONT;
+  }
+
+  void FeedByte(uint8_t rawByte) {
     const char c = static_cast<char>(rawByte);
     Feed(&c, 1);
   }
@@ -114,17 +161,17 @@ class TelnetLine final : public LineSide {
     answering = false;
   }
 
-  // The rest of an overlong subnegotiation is dropped up to its IAC SE; an
-  // IAC with any other command ends it too, and the library takes that
-  // command, as it does after a body of normal length.
+  // The rest of an overlong subnegotiation, or of a compression start, is
+  // dropped up to its IAC SE; an IAC with any other command ends it too, and
+  // that command goes on, as it does after a body of normal length.
   void SkipSubnegotiation(uint8_t rawByte) {
-    bool command = afterIac && rawByte != TELNET_IAC;
+    bool ended = afterIac && rawByte != TELNET_IAC;
     afterIac = !afterIac && rawByte == TELNET_IAC;
-    if (!command) return;
+    if (!ended) return;
     skippingSubnegotiation = false;
     if (rawByte == TELNET_SE) return;
-    const char iacAndCommand[2] = {static_cast<char>(TELNET_IAC), static_cast<char>(rawByte)};
-    Feed(iacAndCommand, 2);
+    command = Command::Iac;
+    TakeOutsideSkip(rawByte);
   }
 
   bool Held() {
@@ -157,6 +204,9 @@ class TelnetLine final : public LineSide {
   bool held = false;       // an answer was dropped: the far end is not read
   bool skippingSubnegotiation = false;
   bool afterIac = false;  // within a skipped subnegotiation
+  // How far a command that reaches the library only once its option is
+  // known has come.
+  enum class Command : uint8_t { None, Iac, IacSb, Option } command = Command::None;
 };
 
 }  // namespace

@@ -143,6 +143,31 @@ TEST(LineSideTest, TelnetHoldsAFarEndThatNegotiatesWithoutReading) {
   EXPECT_EQ(line->WakeEvent(POLLIN).events, POLLIN);
 }
 
+// The door offers no compression: a caller's compression start is a
+// subnegotiation like any other, and what follows it is read as it came,
+// never inflated.
+TEST(LineSideTest, TelnetTakesNoCompressionItDidNotOffer) {
+  const std::string start("\xff\xfa\x56\xff\xf0", 5);
+  const std::string deflatedA("x\x9cs\x04\x00\x00" "B\x00" "B", 9);  // "A" compressed
+  const struct {
+    const char* name;
+    std::string input;
+    std::string keys;
+  } cases[] = {
+      {"keys after the start", start + "keys", "keys"},
+      {"a body in the start", std::string("\xff\xfa\x56" "A\xff\xff" "A\xff\xf0" "k", 10), "k"},
+      {"compressed bytes stay bytes", start + deflatedA, deflatedA},
+      {"a command ends the start", std::string("\xff\xfa\x56" "AA\xff\xfd\x18" "k", 9), "k"},
+      {"other options go on", std::string("\xff\xfa\x18\x00\xff\xf0" "\xff\xfb\xff" "k", 10), "k"},
+  };
+  for (const auto& c : cases) {
+    serial_testing::FakeLineState far;
+    auto line = hosted::TelnetOver(std::make_unique<serial_testing::FakeLine>(far));
+    far.toUart.assign(c.input.begin(), c.input.end());
+    EXPECT_EQ(ReceiveAll(*line), c.keys) << c.name;
+  }
+}
+
 // A loopback address with a port nobody uses, found by binding port 0.
 sockaddr_in FreeLoopbackAddress() {
   int probe = socket(AF_INET, SOCK_STREAM, 0);
