@@ -198,6 +198,22 @@ class Flood(threading.Thread):
                 return
 
 
+def assert_next_key_is_s(test, sent):
+    """Sends `sent` and then S at a telnet caller's menu: nothing before the
+    S may be a key, so the door's answer is the S alone."""
+    site = Site(mail_host(1))
+    door_file(site, dte_lock=True)
+    door = Node(site, listen=True, telnet=True)
+    test.addCleanup(door.process.kill)
+    caller = door.dial()
+    caller.read_until(SELECTION_PROMPT)
+    menu_end = len(caller.received)
+    caller.send(sent + b"S")
+    test.assertEqual(door.finish(timeout=30), 0)
+    caller.read_to_end()
+    test.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
+
+
 class LongSubnegotiation(unittest.TestCase):
     """No byte of a subnegotiation body becomes a key, whatever its length;
     the S after it is the caller's next key."""
@@ -208,19 +224,8 @@ class LongSubnegotiation(unittest.TestCase):
                   "ended by another command": b"A" * 20000 + IAC + b"\xfd\x00"}
         for name, body in bodies.items():
             with self.subTest(body=name):
-                site = Site(mail_host(1))
-                door_file(site, dte_lock=True)
-                door = Node(site, listen=True, telnet=True)
-                self.addCleanup(door.process.kill)
-                caller = door.dial()
-                caller.read_until(SELECTION_PROMPT)
-                menu_end = len(caller.received)
                 end = b"" if body.endswith(b"\xfd\x00") else IAC + SE
-                caller.send(IAC + SB + NAWS + body + end + b"S")
-                self.assertEqual(door.finish(timeout=30), 0)
-                caller.read_to_end()
-                self.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
-
+                assert_next_key_is_s(self, IAC + SB + NAWS + body + end)
 
 
 class UnaskedCompression(unittest.TestCase):
@@ -232,18 +237,8 @@ class UnaskedCompression(unittest.TestCase):
     def test_a_compression_start_inflates_nothing(self):
         deflated = zlib.compress(IAC + SB + NAWS + b"A" * 20000 + IAC + SE + b"A")
         self.assertFalse(set(deflated.lower()) & set(b"aqs"))  # no menu key among the raw bytes
-        site = Site(mail_host(1))
-        door_file(site, dte_lock=True)
-        port = free_port()
-        door = Door(site, "listen:127.0.0.1:%d,telnet" % port)
-        self.addCleanup(door.process.kill)
-        caller = Caller.dial(port)
-        caller.read_until(SELECTION_PROMPT)
-        menu_end = len(caller.received)
-        caller.send(IAC + SB + COMPRESS2 + IAC + SE + deflated + b"S")
-        self.assertEqual(door.finish(timeout=30), 0)
-        caller.read_to_end()
-        self.assertEqual(telnet_data(bytes(caller.received[menu_end:])), SKIPPED)
+        assert_next_key_is_s(self, IAC + SB + COMPRESS2 + IAC + SE + deflated)
+
 
 if __name__ == "__main__":
     unittest.main()
