@@ -17,7 +17,8 @@ import sys
 PARAGRAPH = 16
 PSP = 256
 PROGRAM_ROW = re.compile(r"\| the program: 256-byte PSP, the (\d+)-byte load image and (\d+) bytes "
-                         r"beyond it for its data, stack and spare room \| (\d+) \|")
+                         r"beyond it for its data, the serial rings \(two of 4096 bytes\), its stack "
+                         r"and spare room \| (\d+) \|")
 TOTAL_ROW = re.compile(r"\| the largest total: a remote call on a host of 255 conferences \| (\d+) \|")
 
 
@@ -40,7 +41,8 @@ def rewrite(manual, exe):
     old_program = int(PROGRAM_ROW.search(text).group(3))
     total = int(TOTAL_ROW.search(text).group(1)) - old_program + program
     text = PROGRAM_ROW.sub(f"| the program: 256-byte PSP, the {image}-byte load image and {extra} bytes "
-                           f"beyond it for its data, stack and spare room | {program} |", text)
+                           f"beyond it for its data, the serial rings (two of 4096 bytes), its stack "
+                           f"and spare room | {program} |", text)
     text = TOTAL_ROW.sub(f"| the largest total: a remote call on a host of 255 conferences | {total} |", text)
     text = re.sub(r"about \d+ KB of conventional memory",
                   f"about {math.ceil(total / 1024)} KB of conventional memory", text)

@@ -204,6 +204,7 @@ uint8_t ComLastError;
 
 void ComInit() {
   for (CommPort port = 1; port <= PortCountMax; ++port) SetDefaults(port);
+  ResetRingHeap();
   ComLastError = PortOpened;
   SetInterruptService(ComService);
   ChainExitStep(comExitStep, ComExit);

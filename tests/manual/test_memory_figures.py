@@ -1,6 +1,6 @@
 """The manual's conventional memory figures are the build's: the program
-block from KVSCAN.EXE's MZ header, the DOS memory blocks from the sizes in
-the program's sources."""
+block (which holds the serial rings) from KVSCAN.EXE's MZ header, the DOS
+memory blocks from the sizes in the program's sources."""
 
 import math
 import os
@@ -32,15 +32,17 @@ class MemoryFigures(unittest.TestCase):
 
     def test_the_blocks_are_the_sources(self):
         ring = source_constant("run/caller_port.cpp", "CallerRingSize")
+        heap = source_constant("serial/ring_storage.h", "RingHeapBytes")
         index = (source_constant("scan/conference_scan.cpp", "BlockEntries") *
                  source_constant("scan/message_files.h", "IndexEntrySize"))
         conference = block(source_constant("scan/conference_table.h", "ConferenceRecordSize"))
         conferences = source_constant("scan/conference_number.h", "ConferenceMax")
-        self.assertEqual(self.figure(1), 2 * block(ring))
-        self.assertIn("%d bytes each" % ring, self.rows[1][0])
-        self.assertEqual(self.figure(2), block(index))
-        self.assertIn("%d bytes" % index, self.rows[2][0])
-        self.assertEqual(self.rows[3][1], "%d per conference, at most %d" % (conference,
+        # The rings are inside the program block, in room of its own for both.
+        self.assertEqual(heap, 2 * ring)
+        self.assertIn("the serial rings (two of %d bytes)" % ring, self.rows[0][0])
+        self.assertEqual(self.figure(1), block(index))
+        self.assertIn("%d bytes" % index, self.rows[1][0])
+        self.assertEqual(self.rows[2][1], "%d per conference, at most %d" % (conference,
                                                                           conference * conferences))
         self.assertIn("40 conferences take %d bytes" % (40 * conference), self.text)
 
@@ -52,8 +54,8 @@ class MemoryFigures(unittest.TestCase):
         self.assertEqual(self.figure(0), program,
                          f"the program's size changed: run tools/memory_figures.py {exe}")
         self.assertIn("the %d-byte load image and %d bytes" % (image, extra), self.rows[0][0])
-        total = program + self.figure(1) + self.figure(2) + int(self.rows[3][1].split()[-1])
-        self.assertEqual(self.figure(4), total)
+        total = program + self.figure(1) + int(self.rows[2][1].split()[-1])
+        self.assertEqual(self.figure(3), total)
         self.assertIn("about %d KB of conventional memory" % math.ceil(total / 1024), self.text)
 
 

@@ -15,8 +15,8 @@ import time
 import unittest
 
 from kvremote import Holder, RemoteCaller, remote_door_file, remote_node
-from kvscenario import (MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
-                        error_report, write_door_file)
+from kvscenario import (BANNER, MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message,
+                        Site, error_report, write_door_file)
 
 SYSOP = "Sysop"
 RECORD_MISSING = error_report(b"100: Disk Read Error", b"Unable to read user file")
@@ -190,38 +190,44 @@ class MemoryExhausted(unittest.TestCase):
 
 
     def test_the_arena_running_out_on_a_remote_line(self):
-        """The caller's rings come first: too little room for both stops at
-        the port open with code 7, before the caller is sent anything."""
+        """The caller's rings are the program's own: however little DOS
+        memory is left, the port opens and the caller gets the banner; the
+        scan ends in the report of the allocation that found no room, which
+        the caller reads and both logs hold."""
         site = Site(small_host())
         before = site.tree_hashes()
-        port_stop = (b"Port failed the open - 001\r\nPort open error: 7\r\nPortnumber is 1\r\n"
-                     b"Aborting program...\r\n")
-        index_report = error_report(b"255: File disappeared", b"Unable to allocate index file buffer")
+        reports = {"conference": b"Unable to allocate confernece buffer",
+                   "index": b"Unable to allocate index file buffer"}
 
         def run(kilobytes):
             work = os.path.join(site.dir, "remote%d" % kilobytes)
             remote_door_file(work, 0, SYSOP)
-            node = remote_node(site, work, "/P=C:\\KV\\ /NOLOG", {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)})
+            node = remote_node(site, work, "/P=C:\\KV\\ /LOG=CALLERS.LOG",
+                               {"KVSCAN_DOS_MEMORY_KB": str(kilobytes)})
             caller = RemoteCaller(node, [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b" ")],
                                   timeout=20)
             received = caller.finish()
-            return kilobytes, node.finish(), node.console, received
+            code = node.finish()
+            return kilobytes, code, received, site.read("remote%d" % kilobytes, "CALLERS.LOG")
 
         with concurrent.futures.ThreadPoolExecutor(8) as pool:
             results = sorted(pool.map(run, range(0, 52, 3)))
         kinds = []
-        for kilobytes, code, console, received in results:
+        for kilobytes, code, received, caller_log in results:
             self.assertEqual(code, 0, kilobytes)
-            if console.endswith(port_stop):
-                self.assertEqual(received, b"", kilobytes)
-                kinds.append("port")
-            elif received.endswith(index_report):
-                kinds.append("index")
-            else:
+            self.assertIn(BANNER, received, kilobytes)
+            kind = next((kind for kind, info in reports.items()
+                         if received.endswith(error_report(b"255: File disappeared", info))), "scan")
+            if kind == "scan":
                 self.assertIn(b"New Messages To You:        1\r\n", received, kilobytes)
-                kinds.append("scan")
-        self.assertEqual(kinds, sorted(kinds, key=["port", "index", "scan"].index), kinds)
-        self.assertEqual(set(kinds), {"port", "index", "scan"})
+            else:
+                self.assertIn(b".    " + reports[kind], caller_log, kilobytes)
+            kinds.append(kind)
+        self.assertEqual(kinds, sorted(kinds, key=["conference", "index", "scan"].index), kinds)
+        self.assertEqual(set(kinds), {"conference", "index", "scan"})
+        alert_log = site.read("c", "KV", "DATA", "HEYSYSOP.LOG")
+        for kind, info in reports.items():
+            self.assertEqual(alert_log.count(info), kinds.count(kind), kind)
         self.assertEqual(site.tree_hashes(), before)
 
 

@@ -3,6 +3,13 @@
 #include "platform/far_memory.h"
 
 #include "platform/dos/far_access.h"
+#include "platform/dos/near_pointer.h"
+
+FarPointer FarAddressOf(void* object, uint16_t) {
+  uint16_t data;
+  asm("movw %%ds, %0" : "=r"(data));
+  return FarPointer{data, dos::NearOffset(object)};
+}
 
 void FarFill(FarPointer destination, uint8_t value, uint16_t count) {
   for (uint16_t i = 0; i < count; ++i)

@@ -11,8 +11,8 @@
 
 #include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/dos_handles.h"
-#include "platform/hosted/dos/memory_arena.h"
 #include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/dos/far_memory.h"
 #include "platform/hosted/dos/file_sharing.h"
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/pc/machine.h"

@@ -79,14 +79,6 @@ uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
   return address < arenaBytes.size() ? &arenaBytes[address] : nullptr;
 }
 
-// A far access outside the arena is a fault of the program.
-uint8_t* FarBytes(FarPointer pointer, uint16_t count) {
-  uint8_t* first = ArenaAddress(pointer.segment, pointer.offset);
-  uint8_t* last = count ? ArenaAddress(pointer.segment, static_cast<uint16_t>(pointer.offset + count - 1)) : first;
-  if (!first || !last || last < first) abort();
-  return first;
-}
-
 uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   StartOnce();
   if (!ChainIntact()) {

@@ -18,10 +18,6 @@ void ResetDosMemory(uint32_t kilobytes);
 // The arena's bytes at segment:offset, or nullptr outside it.
 uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
 
-// The `count` bytes at `pointer`, one run in the arena; a range that leaves
-// the arena stops the process (abort), a fault of the program.
-uint8_t* FarBytes(FarPointer pointer, uint16_t count);
-
 // The DOS allocate-memory and free-memory services on the arena
 // (platform/dos_memory.h), with the codes DOS gives.
 uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment);
