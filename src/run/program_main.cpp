@@ -2,10 +2,13 @@
 
 #include "host/door_info.h"
 #include "host/switches.h"
+#include "logs/alert_log.h"
 #include "logs/caller_log.h"
 #include "run/run_scan.h"
 #include "serial/port_open.h"
+#include "share/io_errors.h"
 #include "support/exit_chain.h"
+#include "support/format.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
@@ -28,3 +31,9 @@ void ProgramMain() {
 void StopProgramAsHungUp() { EndForLostCarrier(); }
 
 void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
+
+void StopProgramForFailedScreen(uint8_t ioResult) {
+  WriteAlert(".    Unable to write to the local screen");
+  WriteAlert(".    Error (" + IntToDecimal(ioResult) + ") " + IoErrorText(ioResult));
+  FatalIoError(ioResult);
+}

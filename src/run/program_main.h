@@ -8,3 +8,6 @@
 // `exitCode` after the exit steps.
 [[noreturn]] void StopProgramAsHungUp();
 [[noreturn]] void StopProgram(uint8_t exitCode);
+// Ends the run when the local screen can take no more output: the fatal
+// I/O end of `ioResult`, told in the alert log.
+[[noreturn]] void StopProgramForFailedScreen(uint8_t ioResult);

@@ -13,7 +13,7 @@ import subprocess
 import time
 import unittest
 
-from harness.node import Node
+from harness.node import Node, kvscan_command, node_environment
 from harness.ports import free_port, wait_until_listening
 from kvremote import RemoteCaller, remote_door_file, remote_node
 from kvscenario import (LOCAL_ARGS, SELECTION_PROMPT, Caller, Conference, Host, Message, Site,
@@ -154,6 +154,42 @@ class KeyboardAtItsEnd(unittest.TestCase):
                 wait_until(lambda: SELECTION_PROMPT in node.console or node.process.poll() is not None)
                 self.assertIn(b"Press ENTER to continue\r\n", node.console)
                 self.assertEqual(stop_and_time(node, signal.SIGTERM)[0], 128 + signal.SIGTERM)
+
+
+class BrokenStandardOutput(unittest.TestCase):
+    """Standard output a pipe whose reader has gone: no SIGPIPE (status
+    141, no exit steps, no log); the run ends as a failed write, 29."""
+    ALERTS = [b"      .    Unable to write to the local screen",
+              b"      .    Error (29) 29: Write fault"]
+
+    def run_into_a_broken_pipe(self, site, arguments, local=True):
+        environment = node_environment(site.c, site.logs, **({"QJ": "ZAP"} if local else {}))
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            ended = subprocess.run(kvscan_command(arguments.split(), environment), cwd=site.work,
+                                   env=environment, stdin=subprocess.DEVNULL, stdout=writer,
+                                   stderr=subprocess.PIPE, timeout=30)
+        finally:
+            os.close(writer)
+        return ended.returncode, ended.stderr
+
+    def test_a_run_whose_screen_cannot_be_written_ends_as_a_write_fault(self):
+        runs = [("a local run", LOCAL_ARGS, True),
+                ("no door file", "/P=C:\\KV\\ /NOLOG", False)]
+        for name, arguments, local in runs:
+            with self.subTest(name):
+                site = Site(small_host())
+                before = site.tree_hashes()
+                code, errors = self.run_into_a_broken_pipe(site, arguments, local)
+                self.assertEqual((code, errors), (29, b""))
+                alerts = site.read("c", "KV", "DATA", "HEYSYSOP.LOG").split(b"\r\n")
+                self.assertEqual(alerts[1:], self.ALERTS + [b""])
+                self.assertEqual(site.tree_hashes(), before)
+
+    def test_help_into_a_broken_pipe_fails_plainly(self):
+        code, errors = self.run_into_a_broken_pipe(Site(small_host()), "--help")
+        self.assertEqual((code, errors), (1, b""))
 
 
 class OnALine(unittest.TestCase):

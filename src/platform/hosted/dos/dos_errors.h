@@ -12,6 +12,7 @@ constexpr uint16_t DosAccessDenied = 5;
 constexpr uint16_t DosInvalidHandle = 6;
 constexpr uint16_t DosInvalidAccessCode = 12;
 constexpr uint16_t DosInvalidDrive = 15;
+constexpr uint16_t DosWriteFault = 29;  // a device that takes no more output
 
 uint16_t DosErrorFromErrno(int error);
 

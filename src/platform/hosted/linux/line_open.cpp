@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -157,8 +156,6 @@ std::string LineSetting(int number) {
 
 std::unique_ptr<LineSide> OpenLine(const std::string& setting) {
   if (setting == "none") return nullptr;
-  // A far end that goes away must show as a dropped line, not end the process.
-  signal(SIGPIPE, SIG_IGN);
   bool telnet = setting.size() > strlen(TelnetOption) &&
                 setting.compare(setting.size() - strlen(TelnetOption), std::string::npos, TelnetOption) == 0;
   std::string base = telnet ? setting.substr(0, setting.size() - strlen(TelnetOption)) : setting;

@@ -2,7 +2,8 @@
 // process's arguments and environment and runs the program, which ends
 // through the exit chain. A hang-up signal ends the run as a lost carrier
 // does; SIGTERM and SIGINT end it with exit status 128 + the signal, as a
-// shell reports a process the signal ended.
+// shell reports a process the signal ended. A local screen whose output
+// fails ends it as a fatal I/O error.
 #include <signal.h>
 
 #include "platform/hosted/dos/process_state.h"
@@ -18,8 +19,11 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
+  // An output whose reader has gone is an error of the write, not the end
+  // of the process.
+  signal(SIGPIPE, SIG_IGN);
   hosted::AnswerInformationRequest(argc, argv);
   hosted::StartProcess(argc, argv, envp);
-  hosted::CatchStopSignals(StopRun);
+  hosted::CatchStopSignals(StopRun, StopProgramForFailedScreen);
   ProgramMain();
 }

@@ -12,6 +12,8 @@ namespace hosted {
 namespace {
 volatile sig_atomic_t waitingSignal = 0;
 void (*stopRun)(int) = nullptr;
+void (*stopRunForOutput)(uint8_t) = nullptr;
+uint8_t failedOutput = 0;
 bool stopping = false;
 // The handler writes a byte to the pipe, so a wait that watches its read
 // end wakes even when the signal came just before the wait began.
@@ -25,8 +27,9 @@ void NoteSignal(int signal) {
 }
 }  // namespace
 
-void CatchStopSignals(void (*stop)(int signal)) {
+void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(uint8_t ioResult)) {
   stopRun = stop;
+  stopRunForOutput = stopForOutput;
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
@@ -48,11 +51,21 @@ bool WaitForDescriptor(int fd, short events) {
   }
 }
 
+void StopForFailedOutput(uint8_t ioResult) {
+  if (!failedOutput) failedOutput = ioResult;
+}
+
 void ActOnStopSignal() {
-  if (!StopSignalWaiting() || AnyFileOpenForWriting()) return;
+  if (stopping || AnyFileOpenForWriting()) return;
   // The exit steps call the platform too: the run stops once.
-  stopping = true;
-  stopRun(waitingSignal);
+  if (waitingSignal && stopRun) {
+    stopping = true;
+    stopRun(waitingSignal);
+  }
+  if (failedOutput && stopRunForOutput) {
+    stopping = true;
+    stopRunForOutput(failedOutput);
+  }
 }
 
 }  // namespace hosted

@@ -1,16 +1,23 @@
-// The signals that stop a run: SIGHUP, SIGTERM and SIGINT. A handler only
+// What stops a run from outside the program: the signals SIGHUP, SIGTERM
+// and SIGINT, and a local screen whose output has failed. A handler only
 // notes the signal and wakes every wait of the platform; the run is stopped
 // at the next platform call at which no file is open for writing, so a log
 // entry being written is finished first and the program's exit steps run as
 // on any other way out.
 #pragma once
+#include <stdint.h>
 
 namespace hosted {
 
 // Catches the three signals from now on (before the screen starts, so the
-// screen library leaves them to us); `stop` ends the run for one of them.
-// The signals interrupt the calls they come in (no restart).
-void CatchStopSignals(void (*stop)(int signal));
+// screen library leaves them to us); `stop` ends the run for one of them,
+// `stopForOutput` for a failed output. The signals interrupt the calls they
+// come in (no restart).
+void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(uint8_t ioResult));
+
+// The local screen's output can take nothing more (DOS error `ioResult`):
+// the run is stopped as for a signal.
+void StopForFailedOutput(uint8_t ioResult);
 
 // A signal waits to stop the run.
 bool StopSignalWaiting();
@@ -25,7 +32,8 @@ int StopSignalDescriptor();
 // a signal that can stop the run came first.
 bool WaitForDescriptor(int fd, short events);
 
-// Stops the run when a signal waits and no file is open for writing.
+// Stops the run when a signal or a failed output waits and no file is open
+// for writing.
 void ActOnStopSignal();
 
 }  // namespace hosted

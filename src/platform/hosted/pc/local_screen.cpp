@@ -1,6 +1,7 @@
 #include "platform/hosted/pc/local_screen.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,9 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/clock.h"
 #include "platform/hosted/linux/local_console.h"
+#include "platform/hosted/linux/stop_signals.h"
 #include "platform/hosted/linux/terminal_display.h"
 #include "platform/hosted/pc/idle.h"
 #include "platform/hosted/pc/machine.h"
@@ -37,21 +40,32 @@ class ScreenDevice final : public Device {
   void Settle() override {
     if (changed) Draw();
   }
+  // Waits for the output to take each piece, so none is lost to a full pipe
+  // or a terminal that holds its output; a stop signal ends the wait with
+  // the rest kept. An output that fails takes nothing more, and the run
+  // ends as a failed write does.
   void WritePendingBytes() {
     int output = LocalConsoleDescriptors().output;
-    for (size_t written = 0; output >= 0 && written < pendingBytes.size();) {
-      ssize_t result = write(output, pendingBytes.data() + written, pendingBytes.size() - written);
-      if (result < 0 && errno == EINTR) continue;
-      if (result <= 0) break;
-      written += static_cast<size_t>(result);
+    size_t written = 0;
+    while (output >= 0 && !failed && written < pendingBytes.size() && WaitForDescriptor(output, POLLOUT)) {
+      size_t piece = pendingBytes.size() - written < SafeWrite ? pendingBytes.size() - written : SafeWrite;
+      ssize_t result = write(output, pendingBytes.data() + written, piece);
+      if (result > 0) {
+        written += static_cast<size_t>(result);
+      } else if (result == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        failed = true;
+        StopForFailedOutput(DosWriteFault);
+      }
     }
-    pendingBytes.clear();
+    pendingBytes.erase(0, failed ? std::string::npos : written);
   }
   bool changed = false;
   std::string pendingBytes;
 
  private:
   static constexpr uint64_t DrawInterval = 20000;
+  static constexpr size_t SafeWrite = 512;  // what poll promises a pipe or tty takes
+  bool failed = false;
   void Draw() {
     if (shown == Shown::Terminal) DrawChangedCells(screen);
     WritePendingBytes();
