@@ -72,6 +72,8 @@ void ResetDosMemory(uint32_t kilobytes) {
   WriteSignatures();
 }
 
+void StartDosMemory() { ResetDosMemory(ConfiguredKilobytes()); }
+
 uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
   StartOnce();
   if (segment < ArenaBaseSegment) return nullptr;

@@ -15,6 +15,10 @@ constexpr uint16_t ArenaBaseSegment = 0x1000;
 // Starts the arena afresh with `kilobytes` of memory, every block free.
 void ResetDosMemory(uint32_t kilobytes);
 
+// Takes the arena's memory at its configured size (KVSCAN_DOS_MEMORY_KB),
+// at start-up.
+void StartDosMemory();
+
 // The arena's bytes at segment:offset, or nullptr outside it.
 uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
 

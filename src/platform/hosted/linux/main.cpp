@@ -3,11 +3,13 @@
 // through the exit chain. A hang-up signal ends the run as a lost carrier
 // does; SIGTERM and SIGINT end it with exit status 128 + the signal, as a
 // shell reports a process the signal ended. A local screen whose output
-// fails ends it as a fatal I/O error.
+// fails ends it as a fatal I/O error. The memory the platform needs is
+// taken before anything else.
 #include <signal.h>
 
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/information.h"
+#include "platform/hosted/linux/start_up_memory.h"
 #include "platform/hosted/linux/stop_signals.h"
 #include "run/program_main.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv, char** envp) {
   // of the process.
   signal(SIGPIPE, SIG_IGN);
   hosted::AnswerInformationRequest(argc, argv);
+  hosted::TakeStartUpMemory();
   hosted::StartProcess(argc, argv, envp);
   hosted::CatchStopSignals(StopRun, StopProgramForFailedScreen);
   ProgramMain();
