@@ -58,12 +58,12 @@ void AskSelection() {
 }
 
 void ScanConferences() {
-  for (uint16_t conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference) {
+  for (ConferenceNumber conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference) {
     if (!HasAccess(conference)) continue;
     if (ScanSelection() == ScanChoice::All || CallerQueued(conference))
-      ScanConference(static_cast<uint8_t>(conference));
+      ScanConference(conference);
     else
-      CountConference(static_cast<uint8_t>(conference));
+      CountConference(conference);
   }
 }
 

@@ -41,15 +41,15 @@ void LoadCallerRecord() {
     ReportUnexpectedError("User name read does not match user name in .DAT file");
   }
   QueuedConferences = 0;
-  for (uint16_t conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference)
+  for (ConferenceNumber conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference)
     if (HasAccess(conference) && CallerQueued(conference)) ++QueuedConferences;
 }
 
-bool CallerQueued(uint16_t conference) { return IsQueued(CallerRecord, conference); }
+bool CallerQueued(ConferenceNumber conference) { return IsQueued(CallerRecord, conference); }
 
 int32_t QueuedCount() { return QueuedConferences; }
 
-bool IsQueued(const uint8_t* record, uint16_t conference) {
+bool IsQueued(const uint8_t* record, ConferenceNumber conference) {
   return (record[QueuedBitsOffset + conference / 8] >> (conference % 8)) & 1u;
 }
 

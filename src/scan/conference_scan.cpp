@@ -31,7 +31,7 @@ uint8_t LastReadEntry[LastReadEntrySize];
 
 // What one conference's scan needs for every entry.
 struct EntryScan {
-  uint8_t conference;
+  ConferenceNumber conference;
   bool queued;
   int32_t lastRead;
   uint32_t entryCount;
@@ -39,14 +39,14 @@ struct EntryScan {
 };
 EntryScan Current;
 
-void OpenMessageFile(RecordFile& file, uint8_t conference, const char* extension,
+void OpenMessageFile(RecordFile& file, ConferenceNumber conference, const char* extension,
                      uint16_t recordSize, const char* failure) {
   AssignRecordFile(file, MessageFileName(conference, extension));
   SharedOpenRetry(file, recordSize);
   ReportUnexpectedError(failure);
 }
 
-void WriteProgress(uint8_t conference) {
+void WriteProgress(ConferenceNumber conference) {
   CommPort port = CallerPort();
   if (FirstScan) {
     FirstScan = false;
@@ -60,7 +60,7 @@ void WriteProgress(uint8_t conference) {
   WriteBoth(port, IntToDecimal(conference));
 }
 
-int32_t ReadLastRead(uint8_t conference) {
+int32_t ReadLastRead(ConferenceNumber conference) {
   OpenMessageFile(LastReadFile, conference, ".LMR", LastReadEntrySize, "Unable to open Indx file");
   SeekRecord(LastReadFile, static_cast<uint32_t>(DoorInfo.UserNumber));
   SharedReadRetry(LastReadFile, LastReadEntry);
@@ -72,7 +72,7 @@ int32_t ReadLastRead(uint8_t conference) {
 void AddNew(int32_t count) { CountNewMessages(count, Current.queued); }
 
 // The mail to the caller at index position p (from 1): new, old or skipped.
-void TallyMailToCaller(int32_t position, uint8_t conference) {
+void TallyMailToCaller(int32_t position, ConferenceNumber conference) {
   OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
                   "Unable to open message pointer");
   SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
@@ -130,7 +130,7 @@ void ReleaseIndexBuffer(FarPointer& block) {
 
 void RestartProgressLabel() { FirstScan = true; }
 
-void ScanConference(uint8_t conference) {
+void ScanConference(ConferenceNumber conference) {
   WriteProgress(conference);
   FarPointer block = TakeIndexBuffer();
   Current.conference = conference;
@@ -153,7 +153,7 @@ void ScanConference(uint8_t conference) {
   CloseRecordFile(IndexFile);
 }
 
-void CountConference(uint8_t conference) {
+void CountConference(ConferenceNumber conference) {
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize,
                   "Unable to open message indx for total");
   CountMessages(static_cast<int32_t>(RecordCount(IndexFile)));

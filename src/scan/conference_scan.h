@@ -2,11 +2,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "scan/conference_number.h"
+
 // The next ScanConference writes the progress label again.
 void RestartProgressLabel();
 
 // Counts new messages, messages from the caller and, through the pointer
 // file, new and old mail to the caller; writes the progress number.
-void ScanConference(uint8_t conference);
+void ScanConference(ConferenceNumber conference);
 // Adds the conference's index entries to TotalMessages; no output.
-void CountConference(uint8_t conference);
+void CountConference(ConferenceNumber conference);

@@ -10,7 +10,7 @@ ConferenceTableRecord Table;
 RecordFile ConferenceFile;
 uint8_t RecordBuffer[ConferenceRecordSize];
 
-void LoadConferenceRecord(uint16_t conference) {
+void LoadConferenceRecord(ConferenceNumber conference) {
   FarPointer block = AllocateFilledBlock(ConferenceRecordSize, 0);
   Table.Blocks[conference] = block;
   if (IsNull(block)) {
@@ -34,7 +34,7 @@ void LoadConferenceTable() {
   // Records beyond the 255th have no place in the table and are ignored.
   Table.ConferenceCount = 0;
   while (Table.ConferenceCount < ConferenceMax && !AtEndOfFile(ConferenceFile)) {
-    LoadConferenceRecord(static_cast<uint16_t>(Table.ConferenceCount + 1));
+    LoadConferenceRecord(static_cast<ConferenceNumber>(Table.ConferenceCount + 1));
     ++Table.ConferenceCount;
   }
   CloseRecordFile(ConferenceFile);
@@ -42,7 +42,7 @@ void LoadConferenceTable() {
 
 void ResetConferenceTable() { Table = ConferenceTableRecord{}; }
 
-bool HasAccess(uint16_t conference) {
+bool HasAccess(ConferenceNumber conference) {
   FarPointer record = Table.Blocks[conference];
   uint16_t stored = static_cast<uint16_t>(FarReadByte(FarPointer{record.segment, RequiredLevelOffset}) |
                                           FarReadByte(FarPointer{record.segment, RequiredLevelOffset + 1}) << 8);

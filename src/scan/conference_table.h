@@ -14,7 +14,7 @@ struct ConferenceTableRecord {
   // One DOS memory block per conference record, indexed 1 to 255.
   FarPointer Blocks[ConferenceMax + 1];
   // Records loaded: those of the file, at most 255 (later ones are ignored).
-  int32_t ConferenceCount;
+  ConferenceNumber ConferenceCount;
 };
 extern const ConferenceTableRecord& ConferenceTable;
 
@@ -22,4 +22,4 @@ void LoadConferenceTable();
 // No conference loaded, as at the program's start.
 void ResetConferenceTable();
 // May the caller (DoorInfo's SecurityLevel) read conference n?
-bool HasAccess(uint16_t conference);
+bool HasAccess(ConferenceNumber conference);

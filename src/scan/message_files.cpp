@@ -3,6 +3,6 @@
 #include "host/system_files.h"
 #include "support/format.h"
 
-Text MessageFileName(uint8_t conference, const char* extension) {
+Text MessageFileName(ConferenceNumber conference, const char* extension) {
   return SystemFiles.MessagePath + "KVMSG" + TwoDigitNumber(conference) + extension;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "scan/conference_number.h"
 #include "support/counted_string.h"
 
 constexpr uint16_t IndexEntrySize = 16;
@@ -22,7 +23,7 @@ constexpr uint8_t SkipFlagOffset = 158;
 constexpr uint8_t OldFlagOffset = 159;
 
 // MessagePath + "KVMSG" + the number (two digits below 100) + extension.
-Text MessageFileName(uint8_t conference, const char* extension);
+Text MessageFileName(ConferenceNumber conference, const char* extension);
 
 inline uint32_t ReadLittle32(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |

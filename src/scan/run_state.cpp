@@ -34,7 +34,7 @@ void CountNewMessages(int32_t count, bool queued) {
 
 void CountMessageFromCaller() { ++State.totals.FromYou; }
 
-void CountMailToCaller(uint8_t conference, bool old) {
+void CountMailToCaller(ConferenceNumber conference, bool old) {
   if (old) {
     State.marks.OldMailMark[conference] = 1;
     State.marks.AnyOldToYou = true;

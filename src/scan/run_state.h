@@ -43,4 +43,4 @@ void CountMessages(int32_t count);
 void CountNewMessages(int32_t count, bool queued);
 void CountMessageFromCaller();
 // One message to the caller in `conference`, old or new, and its mark.
-void CountMailToCaller(uint8_t conference, bool old);
+void CountMailToCaller(ConferenceNumber conference, bool old);

@@ -28,7 +28,7 @@ bool WriteCountedLine(const char* text) {
 bool WriteMarkedConferences(const uint8_t* marks, const char* label, bool wrapAtEveryConference) {
   CommPort port = CallerPort();
   bool firstLabel = true;
-  for (uint16_t conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference) {
+  for (ConferenceNumber conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference) {
     bool marked = marks[conference] != 0;
     if ((wrapAtEveryConference || marked) && (firstLabel || CursorColumn() > WrapColumn)) {
       firstLabel = false;
