@@ -30,6 +30,21 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DOS_CXX_FLAGS_F
 file(STRINGS ${DOS_CXX_FLAGS_FILE} DOS_CXX_FLAGS REGEX "^[^#]")
 list(APPEND DOS_CXX_FLAGS -I${CMAKE_SOURCE_DIR}/src)
 
+# Link-time optimisation across the files of each executable (about a sixth
+# less code). It is sound because what the interrupt service shares with the
+# program's thread is volatile (serial/port_records.h) and every far access
+# and interrupt-flag change is a compiler barrier. The one optimised unit's
+# call graph then stands for the objects' in the stack check.
+option(KVSCAN_DOS_LTO "Link the DOS executables with link-time optimisation" OFF)
+# The compiler's own helpers (block moves and fills, 64-bit division),
+# which it may call only after the optimisation, are compiled as plain code
+# for the linker to find.
+set(DOS_RUNTIME src/platform/dos/runtime.cpp)
+if(KVSCAN_DOS_LTO)
+  list(APPEND DOS_CXX_FLAGS -flto)
+  message(STATUS "DOS build: link-time optimisation on")
+endif()
+
 # One object per source file, shared by every DOS executable; sets
 # ${variable} to the objects of the sources.
 function(kvscan_dos_objects variable)
@@ -41,6 +56,10 @@ function(kvscan_dos_objects variable)
     if(NOT object IN_LIST known)
       set_property(GLOBAL APPEND PROPERTY KVSCAN_DOS_OBJECTS ${object})
       get_filename_component(object_dir ${object} DIRECTORY)
+      set(plain)
+      if(relative STREQUAL DOS_RUNTIME)
+        set(plain -fno-lto)
+      endif()
       if(source MATCHES "\\.s$")
         add_custom_command(OUTPUT ${object}
           COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
@@ -49,7 +68,7 @@ function(kvscan_dos_objects variable)
       else()
         add_custom_command(OUTPUT ${object}
           COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
-          COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+          COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} ${plain} -MD -MF ${object}.d -c ${source} -o ${object}
           DEPENDS ${source} ${DOS_CXX_FLAGS_FILE} DEPFILE ${object}.d COMMENT "DOS: compiling ${relative}" VERBATIM)
       endif()
     endif()
@@ -72,15 +91,25 @@ macro(kvscan_dos_executable name)
   kvscan_dos_objects(objects ${ARGN})
   set(elf ${DOS_DIR}/${name}.elf)
   set(exe ${DOS_DIR}/${name}.EXE)
+  if(KVSCAN_DOS_LTO)
+    # The compiler driver runs the optimisation as one unit and the linker
+    # with the same script; -dumpdir names that unit's call graph.
+    set(link_command ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} -flto-partition=one -dumpdir ${DOS_DIR}/${name}-
+        -nostdlib -no-pie -Wl,-m,elf_i386 -Wl,--gc-sections -Wl,-T,${DOS_PLATFORM_DIR}/kvscan.ld
+        -Wl,-Map,${DOS_DIR}/${name}.map)
+    set(call_graphs ${DOS_DIR}/${name}-ltrans0.ltrans.ci)
+  else()
+    set(link_command ${DOS_LINKER} -m elf_i386 -nostdlib --gc-sections -T ${DOS_PLATFORM_DIR}/kvscan.ld
+        -Map ${DOS_DIR}/${name}.map)
+    set(call_graphs ${objects} ${DOS_PLATFORM_OBJECTS})
+    list(FILTER call_graphs INCLUDE REGEX "\\.cpp\\.o$")
+    list(TRANSFORM call_graphs REPLACE "\\.o$" ".ci")
+  endif()
   add_custom_command(OUTPUT ${exe}
-    COMMAND ${DOS_LINKER} -m elf_i386 -nostdlib --gc-sections -T ${DOS_PLATFORM_DIR}/kvscan.ld
-            -Map ${DOS_DIR}/${name}.map -o ${elf} ${objects} ${DOS_PLATFORM_OBJECTS}
+    COMMAND ${link_command} -o ${elf} ${objects} ${DOS_PLATFORM_OBJECTS}
     COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${exe}
     DEPENDS ${objects} ${DOS_PLATFORM_OBJECTS} ${DOS_PLATFORM_DIR}/kvscan.ld
     COMMENT "DOS: linking ${name}.EXE" VERBATIM)
-  set(call_graphs ${objects} ${DOS_PLATFORM_OBJECTS})
-  list(FILTER call_graphs INCLUDE REGEX "\\.cpp\\.o$")
-  list(TRANSFORM call_graphs REPLACE "\\.o$" ".ci")
   list(APPEND DOS_EXECUTABLES ${exe})
   list(APPEND DOS_SIZE_COMMANDS COMMAND ${DOS_SEGMENTS} ${elf} ${exe}
        COMMAND python3 ${DOS_STACK_DEPTH} ${elf} ${call_graphs})
@@ -114,7 +143,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/dos_release.cmake)
 # source tree.
 if(BUILD_TESTING)
   add_python_tests(dos ${CMAKE_SOURCE_DIR}/tests/dos
-    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_LTO=$<BOOL:${KVSCAN_DOS_LTO}>;KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   # The same door on FreeDOS under QEMU (tests/qemu), against the Linux build.
   add_python_tests(qemu ${CMAKE_SOURCE_DIR}/tests/qemu
     "KVSCAN_DOS_DIR=${DOS_DIR};KVSCAN_DOS_ARCHIVE=${DOS_ARCHIVE};KVSCAN_BIN=$<TARGET_FILE:kvscan>;KVSCAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -38,6 +38,9 @@ class ExecutableHeader(unittest.TestCase):
         self.assertLessEqual(min_allocation, max_allocation)
 
 
+@unittest.skipIf(os.environ.get("KVSCAN_DOS_LTO") == "1",
+                 "the objects of a link-time optimised build are the compiler's own code, which"
+                 " only the compiler driver links")
 class LinkerLimits(unittest.TestCase):
     def link_smoke(self, *extra):
         objects = glob.glob(os.path.join(dosbox.DOS_DIR, "objects", "src", "platform", "dos",

@@ -50,6 +50,8 @@ class MemoryFigures(unittest.TestCase):
         exe = os.path.join(os.environ.get("KVSCAN_DOS_DIR", ""), "KVSCAN.EXE")
         if not os.path.exists(exe):
             self.skipTest("no DOS build here")
+        if os.environ.get("KVSCAN_DOS_LTO") == "1":
+            self.skipTest("the manual's figures are the build's without link-time optimisation")
         image, extra, program = load_figures(exe)
         self.assertEqual(self.figure(0), program,
                          f"the program's size changed: run tools/memory_figures.py {exe}")

@@ -45,6 +45,8 @@ class SegmentFigures(unittest.TestCase):
         elf = os.path.join(DOS_DIR, "KVSCAN.elf")
         if not os.path.exists(elf):
             self.skipTest("no DOS build here")
+        if os.environ.get("KVSCAN_DOS_LTO") == "1":
+            self.skipTest("the table is the build's without link-time optimisation")
         self.assertEqual(documented(), built(elf, os.path.join(DOS_DIR, "KVSCAN.EXE")),
                          "docs/development.md's KVSCAN.EXE row (code, data, initialised, stack KiB, "
                          "stack used) differs from the build's; write the build's figures there")
