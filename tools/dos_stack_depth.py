@@ -27,7 +27,7 @@ ENTRY = "_Z11ProgramMainv"
 # a stop signal or a failed screen) and never an exit step: no indirect call
 # leads to them.
 MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh",
-                   "_Z26StopProgramForFailedScreenh"}
+                   "_Z26StopProgramForFailedScreen9DosResult"}
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
 INTERRUPT_ENTRY = 6 + 32 + 8 + 6

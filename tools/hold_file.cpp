@@ -48,15 +48,17 @@ int main(int argc, char** argv) {
   if (chdir(dirname(directory.data())) != 0) return Refused(3);
   uint8_t mode = static_cast<uint8_t>(strtoul(argv[2], nullptr, 0));
   DosHandle handle;
-  if (uint16_t result = DosOpenFile(basename(name.data()), mode, handle)) return Refused(result);
+  if (DosResult result = DosOpenFile(basename(name.data()), mode, handle); Failed(result))
+    return Refused(CodeOf(result));
   if (argc == 6) {
-    uint16_t result = hosted::LockRange(hosted::HandleDescriptor(handle), strtoll(argv[4], nullptr, 0),
-                                        strtoll(argv[5], nullptr, 0), (mode & 0x07) != 0);
-    if (result) return Refused(result);
+    DosResult result = hosted::LockRange(hosted::HandleDescriptor(handle), strtoll(argv[4], nullptr, 0),
+                                         strtoll(argv[5], nullptr, 0), (mode & 0x07) != 0);
+    if (Failed(result)) return Refused(CodeOf(result));
   }
   printf("held\n");
   fflush(stdout);
   Hold(strtol(argv[3], nullptr, 0));
-  DosCloseFile(handle);
+  // The tool ends here: the close gives nothing back to hold on to.
+  static_cast<void>(DosCloseFile(handle));
   return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/dos_system.h"
 #include "platform/timing.h"
 #include "share/io_errors.h"
-#include "share/io_result.h"
 #include "share/shared_text.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
@@ -99,7 +98,10 @@ void StoreLine(const DoorFileLine& line, const Text& text) {
   }
 }
 
-void StopForMissingDoorFile(uint16_t result) {
+// A door file that cannot be opened ends the run: its name, the error's
+// text, a beep, exit code 0.
+void EndIfDoorFileMissing(DosResult result) {
+  if (!Failed(result)) return;
   WriteLocalLine("Unable to find " + FileName);
   WriteLocalLine(IoErrorText(result));
   ErrorBeep();
@@ -110,7 +112,7 @@ void StopForMissingDoorFile(uint16_t result) {
 // is not there.
 int32_t DoorFileStamp(const char* name) {
   uint32_t stamp = 0;
-  return DosFindFirst(name, OrdinaryFiles, stamp) == 0 ? static_cast<int32_t>(stamp) : 0;
+  return Failed(DosFindFirst(name, OrdinaryFiles, stamp)) ? 0 : static_cast<int32_t>(stamp);
 }
 
 }  // namespace
@@ -144,8 +146,7 @@ void ReadDoorInfo() {
   if (LocalModeRequested()) WriteLocalDoorFile(FileName);
   FileName = ChooseDoorFile();
   AssignShared(DoorFile, FileName);
-  OpenTextForReading(DoorFile);
-  if (uint16_t result = TakeIoResult()) StopForMissingDoorFile(result);
+  EndIfDoorFileMissing(OpenTextForReading(DoorFile));
   for (uint8_t number = 1; number <= DoorFileLineCount; ++number) {
     if (number == DlsPerDayLine && TextAtEnd(DoorFile)) {
       Record.DlsPerDay = 1;

@@ -39,8 +39,7 @@ bool LocalModeRequested() { return EnvironmentValue("QJ") == "ZAP" && SwitchPres
 void WriteLocalDoorFile(const Text& fileName) {
   WriteLocalLine("<<<<<     Running this program locally     >>>>>");
   AssignShared(LocalDoorFile, fileName);
-  CreateText(LocalDoorFile);
-  IoCheckOrHalt("Unable to create the file " + fileName);
+  IoCheckOrHalt(CreateText(LocalDoorFile), "Unable to create the file " + fileName);
   for (const DoorFileLine& line : DoorFileLines) WriteTextLine(LocalDoorFile, LocalDoorLine(line));
   CloseText(LocalDoorFile);
 }

@@ -6,7 +6,6 @@
 #include "platform/process.h"
 #include "platform/speaker.h"
 #include "platform/timing.h"
-#include "share/io_result.h"
 #include "share/shared_text.h"
 #include "support/environment.h"
 #include "support/format.h"
@@ -33,7 +32,7 @@ bool FileExists(const Text& name) {
   char terminated[Text::Capacity + 1];
   name.CopyTerminated(terminated, sizeof terminated);
   uint32_t stamp;
-  return DosFindFirst(terminated, OrdinaryFiles, stamp) == 0;
+  return !Failed(DosFindFirst(terminated, OrdinaryFiles, stamp));
 }
 
 // The current directory first, then each directory of the PATH; the name
@@ -78,8 +77,7 @@ void MergeCommandFile() {
   uint32_t total = CmdLine.Length();
   Text name = SwitchValue("/cmdline");
   AssignShared(CommandFile, SearchPath(name));
-  OpenTextForReading(CommandFile);
-  if (TakeIoResult() != 0) {
+  if (Failed(OpenTextForReading(CommandFile))) {
     WriteLocalLine("Unable to find " + name + " anywhere in your PATH");
     WriteLocalLine("Press ENTER to continue");
     WaitForEnter();

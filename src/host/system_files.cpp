@@ -32,7 +32,7 @@ Text ExactKvPath() {
 Text CurrentDirectoryText() {
   uint8_t drive = DosCurrentDrive();
   char directory[64];
-  if (DosCurrentDirectory(drive, directory) != 0) return Text();
+  if (Failed(DosCurrentDirectory(drive, directory))) return Text();
   Text result;
   result.Append(static_cast<char>('A' + drive));
   result.Append(":\\");
@@ -42,26 +42,24 @@ Text CurrentDirectoryText() {
 // The current directory when the host's program lies in it.
 Text HostProgramDirectory() {
   AssignRecordFile(SystemFile, "KESTOVAR.EXE");
-  SharedOpenRetry(SystemFile, 128);
   Text result;
-  if (LastFileError() == 0) {
+  if (!Failed(SharedOpenRetry(SystemFile, 128))) {
     result = CurrentDirectoryText();
     CloseRecordFile(SystemFile);
   }
   return result;
 }
 
-// Opens `name` and reads its record 0 into `record`; false with
-// LastFileError set when either fails. A read that still met another
-// node's lock at the time-out was made once more and succeeded (a failed
-// last try ends the run), so the record is there.
-bool ReadFirstRecord(const Text& name, uint8_t* record) {
+// Opens `name` and reads its record 0 into `record`; the failure of either.
+// A read that still met another node's lock at the time-out was made once
+// more and succeeded (a failed last try ends the run), so the record is
+// there.
+DosResult ReadFirstRecord(const Text& name, uint8_t* record) {
   AssignRecordFile(SystemFile, name);
-  SharedOpenRetry(SystemFile, NodeRecordSize);
-  if (LastFileError()) return false;
-  SharedReadRetry(SystemFile, record);
+  if (DosResult opened = SharedOpenRetry(SystemFile, NodeRecordSize); Failed(opened)) return opened;
+  DosResult read = SharedReadRetry(SystemFile, record);
   CloseRecordFile(SystemFile);
-  return LastFileError() == 0 || IsRetryable(LastFileError());
+  return IsRetryable(read) ? DosResult::Success : read;
 }
 
 // A counted string of the record; a length byte beyond the field's room is
@@ -90,12 +88,12 @@ Text FindSystemPath() {
   return TrimChar(TrimMode::Both, ' ', result);
 }
 
-// A record that cannot be read whole leaves SystemFilesLoaded false.
-void LoadSystemFiles(const Text& directory) {
-  if (!ReadFirstRecord(directory + "KVNODE.DAT", NodeRecord)) return;
+DosResult LoadSystemFiles(const Text& directory) {
+  if (DosResult node = ReadFirstRecord(directory + "KVNODE.DAT", NodeRecord); Failed(node)) return node;
   CountedField(State.DataPath, NodeRecord + DataPathOffset);
   CountedField(State.MessagePath, NodeRecord + MessagePathOffset);
   if (State.DataPath.Last() != '\\') State.DataPath.Append('\\');
-  if (!ReadFirstRecord(State.DataPath + "KVSYSTEM.DAT", State.SystemRecord)) return;
-  State.SystemFilesLoaded = true;
+  DosResult system = ReadFirstRecord(State.DataPath + "KVSYSTEM.DAT", State.SystemRecord);
+  if (!Failed(system)) State.SystemFilesLoaded = true;
+  return system;
 }

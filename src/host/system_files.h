@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
 #include "support/counted_string.h"
 
 constexpr uint16_t NodeRecordSize = 256;
@@ -22,4 +23,6 @@ extern const SystemFilesRecord& SystemFiles;
 void ResetSystemFiles();
 void SetSystemPath(const Text& directory);
 Text FindSystemPath();
-void LoadSystemFiles(const Text& directory);
+// Reads the node and system records; the first failure, which leaves
+// SystemFilesLoaded as it was.
+DosResult LoadSystemFiles(const Text& directory);

@@ -21,8 +21,8 @@ enum class AlertTarget : uint8_t { SysopLog, Fallback, None };
 // nodes held that too.
 AlertTarget OpenAlertFile() {
   if (FirstAlert && SystemFiles.SystemPath.Empty()) SetSystemPath(FindSystemPath());
-  if (!SystemFiles.SystemFilesLoaded) LoadSystemFiles(SystemFiles.SystemPath);
-  if (SystemFiles.SystemFilesLoaded && OpenLogForAppend(AlertFile, SystemFiles.DataPath + "HEYSYSOP.LOG"))
+  bool loaded = SystemFiles.SystemFilesLoaded || !Failed(LoadSystemFiles(SystemFiles.SystemPath));
+  if (loaded && OpenLogForAppend(AlertFile, SystemFiles.DataPath + "HEYSYSOP.LOG"))
     return AlertTarget::SysopLog;
   return OpenFallbackLog(AlertFile, "ALERT.LOG") ? AlertTarget::Fallback : AlertTarget::None;
 }

@@ -1,7 +1,6 @@
 #include "logs/log_append.h"
 
 #include "platform/timing.h"
-#include "share/io_errors.h"
 #include "share/shared_access.h"
 #include "support/exit_chain.h"
 #include "support/jitter.h"
@@ -12,18 +11,18 @@ namespace {
 // (and so both let go) do not meet again in step.
 uint16_t RetryPause() { return 50 + JitterBelow(200); }
 
-bool HeldByOther(const SharedText& file, uint16_t result) {
+bool HeldByOther(const SharedText& file, DosResult result) {
   return file.existingRefused && IsRetryable(result);
 }
 
 // The append, tried again after a pause while another node holds the log,
-// until LogWaitSeconds have passed. 0 or the last result.
-uint16_t AppendWaitingOutHolds(SharedText& file, const Text& name) {
+// until LogWaitSeconds have passed. Success or the last result.
+DosResult AppendWaitingOutHolds(SharedText& file, const Text& name) {
   AssignShared(file, name);
   int32_t start = SecondsSinceMidnight();
   for (;;) {
-    uint16_t result = AppendText(file);
-    if (!IoFailed()) return 0;
+    DosResult result = AppendText(file);
+    if (!Failed(result)) return result;
     if (!HeldByOther(file, result) || TimedOut(start, LogWaitSeconds)) return result;
     WaitMilliseconds(RetryPause());
   }
@@ -31,11 +30,11 @@ uint16_t AppendWaitingOutHolds(SharedText& file, const Text& name) {
 }  // namespace
 
 bool OpenLogForAppend(SharedText& file, const Text& name) {
-  return AppendWaitingOutHolds(file, name) == 0;
+  return !Failed(AppendWaitingOutHolds(file, name));
 }
 
 bool OpenFallbackLog(SharedText& file, const Text& name) {
-  uint16_t result = AppendWaitingOutHolds(file, name);
-  if (result && !HeldByOther(file, result)) FatalIoError(result);
-  return result == 0;
+  DosResult result = AppendWaitingOutHolds(file, name);
+  if (Failed(result) && !HeldByOther(file, result)) FatalIoError(result);
+  return !Failed(result);
 }

@@ -3,19 +3,18 @@
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
 #include "share/io_errors.h"
-#include "share/shared_access.h"
 #include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/sounds.h"
 #include "terminal/writer.h"
 
-void ReportUnexpectedError(const Text& info) {
-  // The code is kept here: the alert log may read the system files again,
-  // which sets LastFileError anew.
-  uint16_t code = LastFileError();
-  if (code == 0) return;
-  Text errorText = IoErrorText(code);
+void EndRunIfFailed(DosResult result, const Text& info) {
+  if (Failed(result)) EndRunForFailure(result, info);
+}
+
+void EndRunForFailure(DosResult result, const Text& info) {
+  Text errorText = IoErrorText(result);
   // The caller is told first: a log that can take no entry may end the run
   // as a fatal I/O error, and the caller still knows why the door stopped.
   CommPort port = CallerPort();
@@ -27,7 +26,7 @@ void ReportUnexpectedError(const Text& info) {
   WriteCallerLog(".    " + info);
   WriteCallerLog(".    Error " + errorText);
   WriteAlert(".    " + info);
-  WriteAlert(".    Error (" + IntToDecimal(code) + ") " + errorText);
+  WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + errorText);
   AlertSiren();
   EndProgram(0);
 }

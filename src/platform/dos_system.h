@@ -2,17 +2,19 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 // Finds the first file matching `name` (NUL-terminated) whose attributes fit
 // `attributeMask` (0x20 finds ordinary files only). On success `stamp` holds
 // the packed DOS date in its high 16 bits and the packed time in its low 16.
-uint16_t DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp);
+DosResult DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp);
 
 // The current drive, 0 for A:.
 uint8_t DosCurrentDrive();
 
 // The current directory of `drive` (0 = A:) without drive and leading
 // backslash, as DOS function 47h gives it; `buffer` holds at least 64 bytes.
-uint16_t DosCurrentDirectory(uint8_t drive, char* buffer);
+DosResult DosCurrentDirectory(uint8_t drive, char* buffer);
 
 uint8_t DosMajorVersion();
 

@@ -32,8 +32,8 @@ void StopProgramAsHungUp() { EndForLostCarrier(); }
 
 void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
 
-void StopProgramForFailedScreen(uint8_t ioResult) {
+void StopProgramForFailedScreen(DosResult result) {
   WriteAlert(".    Unable to write to the local screen");
-  WriteAlert(".    Error (" + IntToDecimal(ioResult) + ") " + IoErrorText(ioResult));
-  FatalIoError(ioResult);
+  WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + IoErrorText(result));
+  FatalIoError(result);
 }

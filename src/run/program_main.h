@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 [[noreturn]] void ProgramMain();
 
 // Ends the run when the machine asks: as a lost carrier ends it, or with
@@ -9,5 +11,5 @@
 [[noreturn]] void StopProgramAsHungUp();
 [[noreturn]] void StopProgram(uint8_t exitCode);
 // Ends the run when the local screen can take no more output: the fatal
-// I/O end of `ioResult`, told in the alert log.
-[[noreturn]] void StopProgramForFailedScreen(uint8_t ioResult);
+// I/O end of `result`, told in the alert log.
+[[noreturn]] void StopProgramForFailedScreen(DosResult result);

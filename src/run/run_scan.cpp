@@ -77,8 +77,8 @@ void RunScan() {
   SaveScreen(1);
   ResetScanState();
   RestartProgressLabel();
-  LoadSystemFiles(DoorInfo.SystemDir);
-  if (!SystemFiles.SystemFilesLoaded) {
+  // Files that an alert loaded earlier still serve when this load fails.
+  if (Failed(LoadSystemFiles(DoorInfo.SystemDir)) && !SystemFiles.SystemFilesLoaded) {
     AlertSiren();
     WriteLocalLine("Unable to load Kestovar System Files...");
     EndRun();

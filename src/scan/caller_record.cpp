@@ -30,16 +30,12 @@ bool NameMatches() {
 
 void LoadCallerRecord() {
   AssignRecordFile(CallerFile, SystemFiles.DataPath + "KVUSERS.DAT");
-  SharedOpenRetry(CallerFile, CallerRecordSize);
-  ReportUnexpectedError("Unable to open user file");
+  EndRunIfFailed(SharedOpenRetry(CallerFile, CallerRecordSize), "Unable to open user file");
   SeekRecord(CallerFile, static_cast<uint32_t>(DoorInfo.UserNumber));
-  SharedReadRetry(CallerFile, CallerRecord);
-  ReportUnexpectedError("Unable to read user file");
+  EndRunIfFailed(SharedReadRetry(CallerFile, CallerRecord), "Unable to read user file");
   CloseRecordFile(CallerFile);
-  if (!NameMatches()) {
-    SetLastFileError(255);
-    ReportUnexpectedError("User name read does not match user name in .DAT file");
-  }
+  if (!NameMatches())
+    EndRunForFailure(DosResult::NotDosError, "User name read does not match user name in .DAT file");
   QueuedConferences = 0;
   for (ConferenceNumber conference = 1; conference <= ConferenceTable.ConferenceCount; ++conference)
     if (HasAccess(conference) && CallerQueued(conference)) ++QueuedConferences;

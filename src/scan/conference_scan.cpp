@@ -42,8 +42,7 @@ EntryScan Current;
 void OpenMessageFile(RecordFile& file, ConferenceNumber conference, const char* extension,
                      uint16_t recordSize, const char* failure) {
   AssignRecordFile(file, MessageFileName(conference, extension));
-  SharedOpenRetry(file, recordSize);
-  ReportUnexpectedError(failure);
+  EndRunIfFailed(SharedOpenRetry(file, recordSize), failure);
 }
 
 void WriteProgress(ConferenceNumber conference) {
@@ -63,8 +62,7 @@ void WriteProgress(ConferenceNumber conference) {
 int32_t ReadLastRead(ConferenceNumber conference) {
   OpenMessageFile(LastReadFile, conference, ".LMR", LastReadEntrySize, "Unable to open Indx file");
   SeekRecord(LastReadFile, static_cast<uint32_t>(DoorInfo.UserNumber));
-  SharedReadRetry(LastReadFile, LastReadEntry);
-  ReportUnexpectedError("Unable to read last message read");
+  EndRunIfFailed(SharedReadRetry(LastReadFile, LastReadEntry), "Unable to read last message read");
   CloseRecordFile(LastReadFile);
   return static_cast<int32_t>(ReadLittle32(LastReadEntry));
 }
@@ -76,8 +74,7 @@ void TallyMailToCaller(int32_t position, ConferenceNumber conference) {
   OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
                   "Unable to open message pointer");
   SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
-  SharedReadRetry(PointerFile, PointerRecord);
-  ReportUnexpectedError("Unable to read message ptr file");
+  EndRunIfFailed(SharedReadRetry(PointerFile, PointerRecord), "Unable to read message ptr file");
   CloseRecordFile(PointerFile);
   if (PointerRecord[SkipFlagOffset] == 0) CountMailToCaller(conference, PointerRecord[OldFlagOffset] != 0);
 }
@@ -110,21 +107,17 @@ void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
   }
 }
 
+// A refused buffer is reported as a failure that is no DOS error, whatever
+// DOS gave.
 FarPointer TakeIndexBuffer() {
-  FarPointer block = AllocateFilledBlock(BlockBytes, 0);
-  if (IsNull(block)) {
-    SetLastFileError(255);
-    ReportUnexpectedError("Unable to allocate index file buffer");
-  }
+  FarPointer block;
+  if (Failed(AllocateFilledBlock(BlockBytes, 0, block)))
+    EndRunForFailure(DosResult::NotDosError, "Unable to allocate index file buffer");
   return block;
 }
 
 void ReleaseIndexBuffer(FarPointer& block) {
-  ReleaseBlock(block);
-  if (MemoryLastError() != 0) {
-    SetLastFileError(MemoryLastError());
-    ReportUnexpectedError("Memory free error! on Dfile! forward");
-  }
+  EndRunIfFailed(ReleaseBlock(block), "Memory free error! on Dfile! forward");
 }
 }  // namespace
 

@@ -11,14 +11,12 @@ RecordFile ConferenceFile;
 uint8_t RecordBuffer[ConferenceRecordSize];
 
 void LoadConferenceRecord(ConferenceNumber conference) {
-  FarPointer block = AllocateFilledBlock(ConferenceRecordSize, 0);
-  Table.Blocks[conference] = block;
-  if (IsNull(block)) {
-    SetLastFileError(255);
-    ReportUnexpectedError("Unable to allocate confernece buffer");
-  }
-  SharedReadRetry(ConferenceFile, RecordBuffer);
-  ReportUnexpectedError("Unable to read mconf file");
+  FarPointer& block = Table.Blocks[conference];
+  // A refused buffer is reported as a failure that is no DOS error,
+  // whatever DOS gave.
+  if (Failed(AllocateFilledBlock(ConferenceRecordSize, 0, block)))
+    EndRunForFailure(DosResult::NotDosError, "Unable to allocate confernece buffer");
+  EndRunIfFailed(SharedReadRetry(ConferenceFile, RecordBuffer), "Unable to read mconf file");
   FarCopyFromNear(block, RecordBuffer, ConferenceRecordSize);
 }
 }  // namespace
@@ -27,8 +25,7 @@ const ConferenceTableRecord& ConferenceTable = Table;
 
 void LoadConferenceTable() {
   AssignRecordFile(ConferenceFile, DoorInfo.SystemDir + "KVMCONF.DAT");
-  SharedOpenRetry(ConferenceFile, ConferenceRecordSize);
-  ReportUnexpectedError("Unable to open conference file");
+  EndRunIfFailed(SharedOpenRetry(ConferenceFile, ConferenceRecordSize), "Unable to open conference file");
   // The count is of the records loaded, not of the file's size at the open:
   // another node may cut the file while a locked record is waited for.
   // Records beyond the 255th have no place in the table and are ignored.

@@ -1,15 +1,12 @@
 // I/O error texts and the I/O check.
 #include "share/io_errors.h"
 
-#include "share/io_result.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
 #include "support/local_output.h"
 #include "support/sounds.h"
 
 namespace {
-
-bool Pending = false;
 
 const char UnknownError[] = "Unknown error occurred - save number! ";
 const char ReservedCode[] = "Reserved error code";
@@ -146,38 +143,20 @@ const char* ErrorMessage(uint16_t code) {
   return text;
 }
 
-// Takes the pending result and remembers whether it failed.
-uint16_t TakeCheckedResult() {
-  uint16_t result = TakeIoResult();
-  Pending = result != 0;
-  return result;
-}
-
 }  // namespace
 
-bool IoErrorPending() { return Pending; }
-
-Text IoErrorText(uint16_t code) { return IntToDecimal(code) + ": " + ErrorMessage(code); }
-
-void CheckIoResult(int16_t& code, Text& text) {
-  uint16_t result = TakeCheckedResult();
-  code = static_cast<int16_t>(result);
-  text = Pending ? IoErrorText(result) : Text();
+Text IoErrorText(DosResult result) {
+  uint16_t code = CodeOf(result);
+  return IntToDecimal(code) + ": " + ErrorMessage(code);
 }
 
-bool IoFailed() {
-  TakeCheckedResult();
-  return Pending;
-}
-
-void IoCheckOrHalt(const Text& context) {
-  uint16_t result = TakeCheckedResult();
-  if (!Pending) return;
+void IoCheckOrHalt(DosResult result, const Text& context) {
+  if (!Failed(result)) return;
   WriteLocalLine("");
   WriteLocalLine(context);
   WriteLocalLine("An unexpected I/O error has occurred");
   WriteLocalLine(IoErrorText(result));
-  WriteLocalLine("IO code of " + IntToDecimal(result) + " was returned");
+  WriteLocalLine("IO code of " + IntToDecimal(CodeOf(result)) + " was returned");
   ErrorBeep();
   EndProgram(1);
 }

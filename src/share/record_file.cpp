@@ -6,14 +6,9 @@
 
 namespace {
 
-// Any failure here is one that no caller handles.
-void Checked(uint16_t result) {
-  if (result) FatalIoError(result);
-}
-
 uint32_t Position(RecordFile& file, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
-  Checked(DosMoveFilePointer(file.handle, origin, distance, position));
+  EndIfIoFailed(DosMoveFilePointer(file.handle, origin, distance, position));
   return position;
 }
 
@@ -31,25 +26,25 @@ void AssignRecordFile(RecordFile& file, const Text& name) {
   file.isOpen = false;
 }
 
-uint16_t OpenRecordFile(RecordFile& file, uint16_t recordSize) {
+DosResult OpenRecordFile(RecordFile& file, uint16_t recordSize) {
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
-  uint16_t result = DosOpenFile(name, OpenMode(), file.handle);
-  file.isOpen = result == 0;
+  DosResult result = DosOpenFile(name, OpenMode(), file.handle);
+  file.isOpen = !Failed(result);
   file.recordSize = recordSize;
   return result;
 }
 
-uint16_t ReadRecord(RecordFile& file, void* record) {
+DosResult ReadRecord(RecordFile& file, void* record) {
   uint16_t done = 0;
-  uint16_t result = DosReadFile(file.handle, record, file.recordSize, done);
-  if (result) return result;
-  return done == file.recordSize ? 0 : ReadPastEndResult;
+  DosResult result = DosReadFile(file.handle, record, file.recordSize, done);
+  if (Failed(result)) return result;
+  return done == file.recordSize ? DosResult::Success : DosResult::ReadPastEnd;
 }
 
 uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords) {
   uint16_t done = 0;
-  Checked(DosReadFileFar(file.handle, buffer, static_cast<uint16_t>(maxRecords * file.recordSize), done));
+  EndIfIoFailed(DosReadFileFar(file.handle, buffer, static_cast<uint16_t>(maxRecords * file.recordSize), done));
   return static_cast<uint16_t>(done / file.recordSize);
 }
 
@@ -73,5 +68,5 @@ bool AtEndOfFile(RecordFile& file) {
 
 void CloseRecordFile(RecordFile& file) {
   file.isOpen = false;
-  Checked(DosCloseFile(file.handle));
+  EndIfIoFailed(DosCloseFile(file.handle));
 }

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "platform/dos_files.h"
+#include "platform/dos_result.h"
 #include "platform/far_memory.h"
 #include "support/counted_string.h"
 
@@ -15,15 +16,12 @@ struct RecordFile {
   bool isOpen = false;
 };
 
-// Read past the end of the file (fewer bytes than a record).
-constexpr uint16_t ReadPastEndResult = 100;
-
 void AssignRecordFile(RecordFile& file, const Text& name);
-// Opens with OpenMode; the DOS result.
-uint16_t OpenRecordFile(RecordFile& file, uint16_t recordSize);
-// Reads one whole record at the current position; 0, a DOS result, or
-// ReadPastEndResult.
-uint16_t ReadRecord(RecordFile& file, void* record);
+// Opens with OpenMode.
+DosResult OpenRecordFile(RecordFile& file, uint16_t recordSize);
+// Reads one whole record at the current position; ReadPastEnd when the
+// file holds less than a record there.
+DosResult ReadRecord(RecordFile& file, void* record);
 // Reads up to `maxRecords` whole records into far memory; the number read.
 uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords);
 uint32_t RecordCount(RecordFile& file);

@@ -10,14 +10,13 @@
 namespace {
 
 constexpr int16_t RetrySeconds = 10;
-// The start of the current retry loop, a reading of SecondsSinceMidnight.
-int32_t RetryStart = 0;
-// The result of the latest attempt.
-uint16_t LastResult = 0;
 
 }  // namespace
 
-bool IsRetryable(uint16_t result) { return result == 5 || result == 162 || result == 163; }
+bool IsRetryable(DosResult result) {
+  return result == DosResult::AccessDenied || result == DosResult::HardwareFailure ||
+         result == DosResult::NetworkLock;
+}
 
 int32_t SecondsSinceMidnight() { return HundredthsOf(ReadClock()); }
 
@@ -28,30 +27,25 @@ bool TimedOut(int32_t start, int16_t seconds) {
   return elapsed >= seconds;
 }
 
-uint16_t LastFileError() { return LastResult; }
-
-void SetLastFileError(uint16_t result) { LastResult = result; }
-
-void SharedOpenRetry(RecordFile& file, uint16_t recordSize) {
+DosResult SharedOpenRetry(RecordFile& file, uint16_t recordSize) {
   SetShareMode(ShareKind::ReadDenyNone);
-  RetryStart = SecondsSinceMidnight();
+  int32_t start = SecondsSinceMidnight();
+  DosResult result;
   do {
-    LastResult = OpenRecordFile(file, recordSize);
-    if (IsRetryable(LastResult)) WaitMilliseconds(RetryPauseMilliseconds);
-  } while (IsRetryable(LastResult) && !TimedOut(RetryStart, RetrySeconds));
+    result = OpenRecordFile(file, recordSize);
+    if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
+  } while (IsRetryable(result) && !TimedOut(start, RetrySeconds));
   SetShareMode(ShareKind::ReadWrite);
+  return result;
 }
 
-void SharedReadRetry(RecordFile& file, void* record) {
-  RetryStart = SecondsSinceMidnight();
+DosResult SharedReadRetry(RecordFile& file, void* record) {
+  int32_t start = SecondsSinceMidnight();
   for (;;) {
-    LastResult = ReadRecord(file, record);
-    if (IsRetryable(LastResult)) WaitMilliseconds(RetryPauseMilliseconds);
-    bool timedOut = TimedOut(RetryStart, RetrySeconds);
-    if (timedOut && LastResult != 0) {
-      uint16_t lastRead = ReadRecord(file, record);
-      if (lastRead) FatalIoError(lastRead);
-    }
-    if (!IsRetryable(LastResult) || timedOut) return;
+    DosResult result = ReadRecord(file, record);
+    if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
+    bool timedOut = TimedOut(start, RetrySeconds);
+    if (timedOut && Failed(result)) EndIfIoFailed(ReadRecord(file, record));
+    if (!IsRetryable(result) || timedOut) return result;
   }
 }

@@ -5,12 +5,8 @@
 
 #include "share/record_file.h"
 
-// The result of the latest shared-file attempt, 0 for success.
-uint16_t LastFileError();
-// A caller reports a failure that is no DOS error (255) through it too.
-void SetLastFileError(uint16_t result);
-
-bool IsRetryable(uint16_t result);
+// Another node holds the file or the record: worth another try.
+bool IsRetryable(DosResult result);
 // The pause between two tries of a file another node holds.
 constexpr uint16_t RetryPauseMilliseconds = 500;
 // The time of day in seconds with hundredths, held exactly as a count of
@@ -20,7 +16,10 @@ int32_t SecondsSinceMidnight();
 // reading of SecondsSinceMidnight), across midnight too.
 bool TimedOut(int32_t start, int16_t seconds);
 
-// Opens a named record file for reading (deny none) with retry.
-void SharedOpenRetry(RecordFile& file, uint16_t recordSize);
-// Reads the record at the current position with retry.
-void SharedReadRetry(RecordFile& file, void* record);
+// Opens a named record file for reading (deny none) with retry; the last
+// attempt's result.
+DosResult SharedOpenRetry(RecordFile& file, uint16_t recordSize);
+// Reads the record at the current position with retry; the last attempt's
+// result. A read still refused at the time-out is made once more, and a
+// failure of that one ends the run (FatalIoError).
+DosResult SharedReadRetry(RecordFile& file, void* record);

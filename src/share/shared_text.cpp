@@ -2,32 +2,23 @@
 // transfer buffer, so every character goes to or comes from DOS at once.
 #include "share/shared_text.h"
 
-#include "share/io_result.h"
 #include "share/open_mode.h"
 #include "support/exit_chain.h"
 
 namespace {
 
 constexpr DosHandle NoHandle = 0xFFFF;
-constexpr uint16_t FileNotFound = 2;
-constexpr uint16_t FileExists = 80;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
-// The I/O result of a write that DOS accepted only in part (disk full).
-constexpr uint16_t DiskWriteError = 101;
-
-void Checked(uint16_t result) {
-  if (result) FatalIoError(result);
-}
 
 uint32_t MoveTo(DosHandle handle, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
-  Checked(DosMoveFilePointer(handle, origin, distance, position));
+  EndIfIoFailed(DosMoveFilePointer(handle, origin, distance, position));
   return position;
 }
 
 // Opens the existing file with the open mode of access kind `kind`.
-uint16_t OpenExisting(SharedText& file, ShareKind kind) {
+DosResult OpenExisting(SharedText& file, ShareKind kind) {
   SetShareMode(kind);
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
@@ -35,19 +26,18 @@ uint16_t OpenExisting(SharedText& file, ShareKind kind) {
 }
 
 // Creates the file, or with `onlyNew` only when none of its name exists.
-uint16_t CreateHandle(SharedText& file, bool onlyNew) {
+DosResult CreateHandle(SharedText& file, bool onlyNew) {
   char name[Text::Capacity + 1];
   file.name.CopyTerminated(name, sizeof name);
   return onlyNew ? DosCreateNewFile(name, file.handle) : DosCreateFile(name, file.handle);
 }
 
 // Ends an open: the buffer emptied, the mode set when a handle was
-// obtained, the result made the pending I/O result.
-uint16_t Opened(SharedText& file, uint16_t result, TextMode mode) {
+// obtained.
+DosResult Opened(SharedText& file, DosResult result, TextMode mode) {
   file.bufferPosition = file.bufferEnd = 0;
-  if (result) file.handle = NoHandle;
-  file.mode = result ? TextMode::Closed : mode;
-  SetIoResult(result);
+  if (Failed(result)) file.handle = NoHandle;
+  file.mode = Failed(result) ? TextMode::Closed : mode;
   return result;
 }
 
@@ -55,14 +45,14 @@ uint16_t Opened(SharedText& file, uint16_t result, TextMode mode) {
 void FillBuffer(SharedText& file) {
   if (file.bufferPosition < file.bufferEnd) return;
   file.bufferPosition = 0;
-  Checked(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd));
+  EndIfIoFailed(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd));
 }
 
 void WriteCharacter(SharedText& file, char c) {
   file.buffer[0] = c;
   uint16_t done = 0;
-  Checked(DosWriteFile(file.handle, file.buffer, 1, done));
-  if (done != 1) FatalIoError(DiskWriteError);
+  EndIfIoFailed(DosWriteFile(file.handle, file.buffer, 1, done));
+  if (done != 1) FatalIoError(DosResult::DiskWriteError);
 }
 
 }  // namespace
@@ -75,23 +65,23 @@ void AssignShared(SharedText& file, const Text& name) {
   file.existingRefused = false;
 }
 
-uint16_t OpenTextForReading(SharedText& file) {
+DosResult OpenTextForReading(SharedText& file) {
   return Opened(file, OpenExisting(file, ShareKind::ReadDenyNone), TextMode::Input);
 }
 
-uint16_t CreateText(SharedText& file) { return Opened(file, CreateHandle(file, false), TextMode::Output); }
+DosResult CreateText(SharedText& file) { return Opened(file, CreateHandle(file, false), TextMode::Output); }
 
 // Only a missing file is created, and never over one that another node
 // created meanwhile (or holds): that would cut everything it wrote.
-uint16_t AppendText(SharedText& file) {
-  uint16_t result = OpenExisting(file, ShareKind::ReadWrite);
-  file.existingRefused = result != 0 && result != FileNotFound;
-  if (result == FileNotFound) {
+DosResult AppendText(SharedText& file) {
+  DosResult result = OpenExisting(file, ShareKind::ReadWrite);
+  file.existingRefused = Failed(result) && result != DosResult::FileNotFound;
+  if (result == DosResult::FileNotFound) {
     result = CreateHandle(file, true);
-    file.existingRefused = result == FileExists;
-    if (result == FileExists) result = OpenExisting(file, ShareKind::ReadWrite);
+    file.existingRefused = result == DosResult::FileExists;
+    if (result == DosResult::FileExists) result = OpenExisting(file, ShareKind::ReadWrite);
   }
-  if (result == 0) DosAppendingText(file.handle, FindTextEnd(file.handle));
+  if (!Failed(result)) DosAppendingText(file.handle, FindTextEnd(file.handle));
   return Opened(file, result, TextMode::Output);
 }
 
@@ -128,7 +118,7 @@ void CloseText(SharedText& file) {
   if (file.mode == TextMode::Closed) return;
   DosHandle handle = file.handle;
   AssignShared(file, file.name);
-  Checked(DosCloseFile(handle));
+  EndIfIoFailed(DosCloseFile(handle));
 }
 
 uint32_t FindTextEnd(DosHandle handle) {
@@ -139,7 +129,7 @@ uint32_t FindTextEnd(DosHandle handle) {
   MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
   char block[TextBlockSize];
   uint16_t count = 0;
-  Checked(DosReadFile(handle, block, TextBlockSize, count));
+  EndIfIoFailed(DosReadFile(handle, block, TextBlockSize, count));
   for (uint16_t i = 0; i < count && block[i] != CtrlZ; ++i) ++position;
   MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
   return size;

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "platform/dos_files.h"
+#include "platform/dos_result.h"
 #include "support/counted_string.h"
 
 enum class TextMode : uint8_t { Closed, Input, Output };
@@ -24,10 +25,9 @@ struct SharedText {
 
 void AssignShared(SharedText& file, const Text& name);
 
-// The opens set the pending I/O result (share/io_result.h) and return it.
-uint16_t OpenTextForReading(SharedText& file);
-uint16_t CreateText(SharedText& file);
-uint16_t AppendText(SharedText& file);
+DosResult OpenTextForReading(SharedText& file);
+DosResult CreateText(SharedText& file);
+DosResult AppendText(SharedText& file);
 
 // Reads one line (the rest beyond 255 characters is skipped); an empty line
 // at the end of the file. A read error is a fatal I/O error.

@@ -25,4 +25,8 @@ void EndProgram(uint8_t exitCode) {
   ProcessEnd(exitCode);
 }
 
-void FatalIoError(uint16_t ioResult) { EndProgram(static_cast<uint8_t>(ioResult)); }
+void FatalIoError(DosResult result) { EndProgram(static_cast<uint8_t>(CodeOf(result))); }
+
+void EndIfIoFailed(DosResult result) {
+  if (Failed(result)) FatalIoError(result);
+}

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 struct ExitStep {
   void (*run)();
   ExitStep* next;  // the step installed before this one
@@ -21,5 +23,7 @@ void ClearExitChain();
 [[noreturn]] void EndProgram(uint8_t exitCode);
 
 // A file operation failed that no caller handles: the program ends at once
-// with the I/O result as its exit code, after the exit steps.
-[[noreturn]] void FatalIoError(uint16_t ioResult);
+// with the result's code as its exit code, after the exit steps.
+[[noreturn]] void FatalIoError(DosResult result);
+// FatalIoError when `result` failed.
+void EndIfIoFailed(DosResult result);

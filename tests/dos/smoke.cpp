@@ -20,7 +20,8 @@ DosHandle report;
 void Put(const char* text) {
   uint16_t length = 0, done;
   while (text[length]) ++length;
-  DosWriteFile(report, text, length, done);
+  // A refused write shows as a line missing from the report.
+  static_cast<void>(DosWriteFile(report, text, length, done));
 }
 
 void PutNumber(uint32_t value) {
@@ -40,6 +41,8 @@ void PutLine(const char* name, uint32_t value) {
   PutNumber(value);
   Put("\r\n");
 }
+
+void PutLine(const char* name, DosResult result) { PutLine(name, CodeOf(result)); }
 
 void ReportEnvironment() {
   char entry[80];
@@ -79,12 +82,14 @@ void ReportFiles() {
   PutLine("open_missing", DosOpenFile("NOSUCH.TXT", 0x40, handle));
   PutLine("create", DosCreateFile("DATA.BIN", handle));
   uint16_t done;
-  DosWriteFile(handle, "0123456789", 10, done);
+  // The seek and the read below show whether the write went in.
+  static_cast<void>(DosWriteFile(handle, "0123456789", 10, done));
   uint32_t position = 0;
   PutLine("seek", DosMoveFilePointer(handle, SeekFromEnd, -4, position));
   PutLine("position", position);
   char four[5] = {};
-  DosReadFile(handle, four, 4, done);
+  // The text read shows whether the read worked.
+  static_cast<void>(DosReadFile(handle, four, 4, done));
   Put("read=");
   Put(four);
   Put("\r\n");
@@ -102,13 +107,14 @@ void ReportFiles() {
 // open fails); the DOS result of the open.
 uint16_t OpenReadingFirst(const char* name, char* first) {
   DosHandle handle;
-  uint16_t error = DosOpenFile(name, 0x40, handle);
-  if (!error) {
+  DosResult result = DosOpenFile(name, 0x40, handle);
+  if (!Failed(result)) {
     uint16_t done;
-    DosReadFile(handle, first, 1, done);
-    DosCloseFile(handle);
+    // The byte read is the answer; a failed read leaves it 0.
+    static_cast<void>(DosReadFile(handle, first, 1, done));
+    static_cast<void>(DosCloseFile(handle));
   }
-  return error;
+  return CodeOf(result);
 }
 
 void PutAnswer(uint16_t error, const char* first, const char* name) {
@@ -146,7 +152,7 @@ void ReportNames() {
   }
   DosHandle created;
   PutLine("create_long", DosCreateFile(dos_name_cases::CreatedLong, created));
-  DosCloseFile(created);
+  static_cast<void>(DosCloseFile(created));  // the create's answer is the line
 }
 
 uint32_t Hundredths() {
@@ -232,7 +238,8 @@ void ReportScreen() {
 }  // namespace
 
 void ProgramMain() {
-  DosCreateFile("SMOKE.TXT", report);
+  // Without the report file there is nothing to tell; the test finds none.
+  static_cast<void>(DosCreateFile("SMOKE.TXT", report));
   ReportEnvironment();
   ReportMemory();
   ReportFiles();
@@ -240,6 +247,6 @@ void ProgramMain() {
   ReportClock();
   ReportInterrupts();
   ReportScreen();
-  DosCloseFile(report);
+  static_cast<void>(DosCloseFile(report));  // the process ends next
   ProcessEnd(3);
 }

@@ -25,7 +25,9 @@ void RemoveScratchDirectory() {
 }
 
 void CloseEveryFile() {
-  for (DosHandle handle = FirstFileHandle; handle <= LastFileHandle; ++handle) DosCloseFile(handle);
+  // Every handle a run may have left open; the others refuse, which is fine.
+  for (DosHandle handle = FirstFileHandle; handle <= LastFileHandle; ++handle)
+    static_cast<void>(DosCloseFile(handle));
 }
 
 }  // namespace

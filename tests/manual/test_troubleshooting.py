@@ -12,7 +12,7 @@ from manual_text import SOURCE_DIR, code_spans, section, tables
 
 SOURCES = os.path.join(SOURCE_DIR, "src")
 # Calls whose string arguments are messages, in every program file.
-MESSAGE_CALLS = ("WriteLocalLine", "ReportUnexpectedError", "IoCheckOrHalt", "OpenMessageFile")
+MESSAGE_CALLS = ("WriteLocalLine", "EndRunIfFailed", "EndRunForFailure", "IoCheckOrHalt", "OpenMessageFile")
 # Files whose texts to the caller are messages (elsewhere they are the
 # scan's own screen: banner, menu, statistics).
 CALLER_MESSAGE_FILES = ("logs/unexpected_error.cpp", "terminal/keys/key_input.cpp", "terminal/writer.cpp",

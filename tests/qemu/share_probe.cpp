@@ -13,7 +13,7 @@ constexpr uint8_t ReadDenyNone = 0x40;
 char name[128];
 uint8_t record[16];
 
-uint16_t LockFirstRecord(DosHandle handle) {
+DosResult LockFirstRecord(DosHandle handle) {
   InterruptRegisters lock = dos::Registers(0x21, 0x5C00);
   lock.bx = handle;
   lock.cx = lock.dx = 0;                // offset
@@ -25,13 +25,13 @@ uint16_t LockFirstRecord(DosHandle handle) {
 void ProgramMain() {
   const char* file = CommandTailText(name);
   DosHandle one, two;
-  if (DosOpenFile(file, ReadDenyNone, one) != 0) ProcessEnd(10);
-  if (DosOpenFile(file, ReadDenyNone, two) != 0) ProcessEnd(11);
+  if (Failed(DosOpenFile(file, ReadDenyNone, one))) ProcessEnd(10);
+  if (Failed(DosOpenFile(file, ReadDenyNone, two))) ProcessEnd(11);
   const DosHandle handles[] = {one, two};
   for (DosHandle handle : handles) {
     uint16_t done = 0;
-    if (DosReadFile(handle, record, sizeof record, done) != 0 || done != sizeof record)
+    if (Failed(DosReadFile(handle, record, sizeof record, done)) || done != sizeof record)
       ProcessEnd(12);
   }
-  ProcessEnd(static_cast<uint8_t>(LockFirstRecord(one)));
+  ProcessEnd(static_cast<uint8_t>(CodeOf(LockFirstRecord(one))));
 }

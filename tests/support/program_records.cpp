@@ -5,9 +5,7 @@
 #include "host/system_files.h"
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
-#include "share/io_errors.h"
 #include "share/open_mode.h"
-#include "share/shared_access.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
 #include "terminal/status/status_texts.h"
@@ -23,8 +21,6 @@ void ResetProgramRecords() {
   ResetPause();
   ClearStatusTexts();
   SetShareMode(ShareKind::ReadWrite);
-  SetLastFileError(0);
-  IoFailed();  // takes any pending I/O result and clears the check
   DetectVideo();
 }
 

@@ -70,7 +70,8 @@ void SignalReady() {
   const char* name = CommandTailText(buffer);
   if (!*name) return;
   DosHandle handle;
-  if (DosCreateFile(name, handle) == 0) DosCloseFile(handle);
+  // The file's being there is the signal; its close changes nothing.
+  if (!Failed(DosCreateFile(name, handle))) static_cast<void>(DosCloseFile(handle));
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ void ProgramMain() {
   const uint16_t left = CommandTailNumber(0);
   ShrinkToResident();
   uint16_t largest = 0, segment = 0;
-  DosAllocate(0xFFFF, largest, segment);  // fails, and tells the largest block
+  // Fails, and tells the largest block.
+  static_cast<void>(DosAllocate(0xFFFF, largest, segment));
   if (largest <= left + BlockHeaderParagraphs) ProcessEnd(1);
   uint16_t size = 0;
-  if (DosAllocate(largest - left - BlockHeaderParagraphs, size, segment) != 0) ProcessEnd(1);
+  if (Failed(DosAllocate(largest - left - BlockHeaderParagraphs, size, segment))) ProcessEnd(1);
   StayResident();
 }

@@ -20,7 +20,9 @@ void ShrinkToResident() {
   InterruptRegisters resize = dos::Registers(0x21, 0x4A00);
   resize.es = PspSegment;
   resize.bx = ResidentParagraphs();
-  dos::DosCall(resize);
+  // A refused resize leaves the program its whole block: the tool has no
+  // one to tell, and stays resident all the same.
+  CallInterrupt(resize);
 }
 
 void StayResident() {

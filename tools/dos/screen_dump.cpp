@@ -18,8 +18,8 @@ void ProgramMain() {
   FarCopyToNear(cells, FarPointer{segment, 0}, ScreenBytes);
   DosHandle handle;
   uint16_t done = 0;
-  if (DosCreateFile(CommandTailText(name), handle) != 0) ProcessEnd(1);
-  DosWriteFile(handle, cells, ScreenBytes, done);
-  DosCloseFile(handle);
-  ProcessEnd(done == ScreenBytes ? 0 : 1);
+  if (Failed(DosCreateFile(CommandTailText(name), handle))) ProcessEnd(1);
+  bool written = !Failed(DosWriteFile(handle, cells, ScreenBytes, done)) && done == ScreenBytes;
+  bool closed = !Failed(DosCloseFile(handle));
+  ProcessEnd(written && closed ? 0 : 1);
 }

@@ -3,20 +3,20 @@
 
 #include "platform/dos/software_interrupt.h"
 
-uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
+DosResult DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   InterruptRegisters registers = dos::Registers(0x21, 0x4800);
   registers.bx = paragraphs;
-  uint16_t result = dos::DosCall(registers);
-  if (result == 0) {
+  DosResult result = dos::DosCall(registers);
+  if (!Failed(result)) {
     segment = registers.ax;
     size = paragraphs;
   } else {
-    size = result == 8 ? registers.bx : 0;
+    size = result == DosResult::InsufficientMemory ? registers.bx : 0;
   }
   return result;
 }
 
-uint16_t DosRelease(uint16_t segment) {
+DosResult DosRelease(uint16_t segment) {
   InterruptRegisters registers = dos::Registers(0x21, 0x4900);
   registers.es = segment;
   return dos::DosCall(registers);

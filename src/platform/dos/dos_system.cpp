@@ -17,29 +17,30 @@ struct FindResult {
   char name[13];
 } findArea;
 
+// A service that cannot fail (the current drive, the version).
 InterruptRegisters Call(uint16_t ax) {
   InterruptRegisters registers = dos::Registers(0x21, ax);
-  dos::DosCall(registers);
+  CallInterrupt(registers);
   return registers;
 }
 
 }  // namespace
 
-uint16_t DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
+DosResult DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
   InterruptRegisters area = dos::Registers(0x21, 0x1A00);
   area.dx = dos::NearOffset(&findArea);
-  dos::DosCall(area);
+  CallInterrupt(area);
   InterruptRegisters registers = dos::Registers(0x21, 0x4E00);
   registers.cx = attributeMask;
   registers.dx = dos::NearOffset(name);
-  uint16_t result = dos::DosCall(registers);
-  if (result == 0) stamp = (static_cast<uint32_t>(findArea.date) << 16) | findArea.time;
+  DosResult result = dos::DosCall(registers);
+  if (!Failed(result)) stamp = (static_cast<uint32_t>(findArea.date) << 16) | findArea.time;
   return result;
 }
 
 uint8_t DosCurrentDrive() { return dos::Low(Call(0x1900).ax); }
 
-uint16_t DosCurrentDirectory(uint8_t drive, char* buffer) {
+DosResult DosCurrentDirectory(uint8_t drive, char* buffer) {
   InterruptRegisters registers = dos::Registers(0x21, 0x4700);
   registers.dx = static_cast<uint16_t>(drive + 1);
   registers.si = dos::NearOffset(buffer);

@@ -27,7 +27,7 @@ void PortOut(uint16_t port, uint8_t value) {
 
 FarPointer GetInterruptVector(uint8_t vector) {
   InterruptRegisters registers = dos::Registers(0x21, 0x3500 | vector);
-  dos::DosCall(registers);
+  CallInterrupt(registers);
   return FarPointer{registers.es, registers.bx};
 }
 
@@ -35,7 +35,7 @@ void SetInterruptVector(uint8_t vector, FarPointer handler) {
   InterruptRegisters registers = dos::Registers(0x21, 0x2500 | vector);
   registers.ds = handler.segment;
   registers.dx = handler.offset;
-  dos::DosCall(registers);
+  CallInterrupt(registers);
 }
 
 void SetInterruptService(InterruptService service) { RegisteredService = service; }

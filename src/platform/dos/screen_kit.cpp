@@ -68,7 +68,7 @@ void ScreenKitSave(uint8_t slot) {
   if (!ValidSlot(slot)) return;
   uint16_t& segment = kit.slotSegments[slot - 1];
   uint16_t size;
-  if (segment == 0 && DosAllocate(ScreenParagraphs, size, segment) != 0) return;
+  if (segment == 0 && Failed(DosAllocate(ScreenParagraphs, size, segment))) return;
   for (uint16_t offset = 0; offset < ScreenBytes; offset += 2) {
     const uint16_t cell = ReadScreenCell(offset);
     VideoWriteCell(segment, offset, static_cast<uint8_t>(cell), static_cast<uint8_t>(cell >> 8));

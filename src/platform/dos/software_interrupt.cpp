@@ -16,9 +16,9 @@ InterruptRegisters Registers(uint8_t vector, uint16_t ax) {
   return registers;
 }
 
-uint16_t DosCall(InterruptRegisters& registers) {
+DosResult DosCall(InterruptRegisters& registers) {
   CallInterrupt(registers);
-  return (registers.flags & CarryFlag) ? registers.ax : 0;
+  return static_cast<DosResult>((registers.flags & CarryFlag) ? registers.ax : 0);
 }
 
 }  // namespace dos

@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 struct InterruptRegisters {
   uint16_t ax, bx, cx, dx, si, di, ds, es;
   uint16_t flags;  // as the service returned them
@@ -23,9 +25,9 @@ uint16_t DataSegmentValue();
 // A record for a call of `vector` with AX, and the data segment in DS and ES.
 InterruptRegisters Registers(uint8_t vector, uint16_t ax);
 
-// Calls the service; 0 when it succeeded (carry clear), else AX (the DOS
-// error code).
-uint16_t DosCall(InterruptRegisters& registers);
+// Calls the service; Success when it succeeded (carry clear), else AX (the
+// DOS error code).
+DosResult DosCall(InterruptRegisters& registers);
 
 inline uint8_t High(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
 inline uint8_t Low(uint16_t word) { return static_cast<uint8_t>(word); }

@@ -83,8 +83,7 @@ TEST_F(SystemFiles, AHostTreeWrittenWithDosPathsIsFoundInLowerCase) {
   tree.Write("c/kv/data/kvsystem.dat", std::string(256, 's'));
   tree.EnterDirectory("c/node1");
   tree.MakeReadOnly();
-  LoadSystemFiles("C:\\KV\\");
-  EXPECT_EQ(LastFileError(), 0);
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::Success);
   EXPECT_TRUE(Files.SystemFilesLoaded);
   EXPECT_EQ(Files.DataPath, "C:\\KV\\DATA\\");
   EXPECT_EQ(Files.MessagePath, "C:\\KV\\MSGS\\");
@@ -98,7 +97,7 @@ TEST_F(SystemFiles, ANodeFileHeldByAnotherNodeIsReadOnceItIsFree) {
   HoldingProcess other(tree.Path("c/kv/KVNODE.DAT"), 0x12);
   ASSERT_EQ(other.Report(), "held");
   clock.At(3000, [&] { other.Release(); });
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::Success);
   EXPECT_TRUE(Files.SystemFilesLoaded);
   EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
   EXPECT_EQ(platform.ConsoleBytes(), "");
@@ -113,7 +112,7 @@ TEST_F(SystemFiles, ANodeRecordReadByTheLastTryAfterTheTimeOutLoads) {
   HoldingProcess other(tree.Path("c/kv/KVNODE.DAT"), 0x42, 0, 256);
   ASSERT_EQ(other.Report(), "held");
   clock.At(10000, [&] { other.Release(); });
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::Success);
   EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
   EXPECT_TRUE(Files.SystemFilesLoaded);
   EXPECT_EQ(Files.SystemRecord[0], 's');
@@ -122,20 +121,18 @@ TEST_F(SystemFiles, ANodeRecordReadByTheLastTryAfterTheTimeOutLoads) {
 TEST_F(SystemFiles, AMissingSystemFileLeavesThemUnloaded) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\DATA\\", ""));
   tree.Write("c/kv/data/KVUSERS.DAT", "");
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::FileNotFound);
   EXPECT_FALSE(Files.SystemFilesLoaded);
-  EXPECT_EQ(LastFileError(), 2);
   EXPECT_EQ(Files.DataPath, "C:\\KV\\DATA\\");
 }
 
 TEST_F(SystemFiles, AShortRecordLeavesThemUnloaded) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("C:\\KV\\", ""));
   tree.Write("c/kv/KVSYSTEM.DAT", std::string(100, 's'));
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::ReadPastEnd);
   EXPECT_FALSE(Files.SystemFilesLoaded);
-  EXPECT_EQ(LastFileError(), ReadPastEndResult);
   tree.Write("c/kv/KVSYSTEM.DAT", std::string(256, 's'));
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::Success);
   EXPECT_TRUE(Files.SystemFilesLoaded);
 }
 
@@ -144,7 +141,7 @@ TEST_F(SystemFiles, OverlongLengthBytesAreCutToTheirFields) {
   record[18] = static_cast<char>(200);
   record[105] = static_cast<char>(255);
   tree.Write("c/kv/KVNODE.DAT", record);
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_TRUE(Failed(LoadSystemFiles("C:\\KV\\"))) << "there is no system file";
   EXPECT_EQ(Files.DataPath.Length(), 28) << "a full data path gets no backslash";
   EXPECT_EQ(Files.DataPath.Last(), 'D');
   EXPECT_EQ(Files.MessagePath.Length(), 150);
@@ -154,7 +151,7 @@ TEST_F(SystemFiles, AnEmptyDataPathBecomesTheRoot) {
   tree.Write("c/kv/KVNODE.DAT", NodeRecordBytes("", ""));
   tree.Write("c/KVSYSTEM.DAT", std::string(256, 's'));
   tree.EnterDirectory("c/kv");
-  LoadSystemFiles("C:\\KV\\");
+  EXPECT_EQ(LoadSystemFiles("C:\\KV\\"), DosResult::Success);
   EXPECT_EQ(Files.DataPath, "\\");
   EXPECT_TRUE(Files.SystemFilesLoaded);
 }

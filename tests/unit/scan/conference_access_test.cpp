@@ -30,14 +30,15 @@ TEST(HasAccess, ComparesTheSignedLevelOrDemandsItExactly) {
       {0xFFFF, false, 0, true},   {0x8000, false, -32768, true}, {999, true, 998, false},
   };
   for (const auto& c : cases) {
-    FarPointer record = AllocateFilledBlock(ConferenceRecordSize, 0);
+    FarPointer record;
+    ASSERT_EQ(AllocateFilledBlock(ConferenceRecordSize, 0, record), DosResult::Success);
     FarWriteByte(FarPointer{record.segment, RequiredLevelOffset}, c.storedLevel & 0xFF);
     FarWriteByte(FarPointer{record.segment, RequiredLevelOffset + 1}, c.storedLevel >> 8);
     FarWriteByte(FarPointer{record.segment, ExactLevelOffset}, c.exact ? 1 : 0);
     testing_support::Writable(ConferenceTable).Blocks[7] = record;
     testing_support::Writable(DoorInfo).SecurityLevel = c.callerLevel;
     EXPECT_EQ(HasAccess(7), c.access) << c.storedLevel << (c.exact ? " exact " : " ") << c.callerLevel;
-    ReleaseBlock(record);
+    EXPECT_EQ(ReleaseBlock(record), DosResult::Success);
   }
 }
 

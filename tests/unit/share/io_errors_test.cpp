@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "share/io_result.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -65,51 +64,25 @@ TEST(IoErrorText, GivesTheNumberAndTheTableText) {
            {256, "256: Unknown error occurred - save number! "},
            {65535, "65535: Unknown error occurred - save number! "},
        })
-    EXPECT_EQ(Str(IoErrorText(c.code)), c.expected) << c.code;
+    EXPECT_EQ(Str(IoErrorText(static_cast<DosResult>(c.code))), c.expected) << c.code;
 }
 
-// The fake platform starts each test with no pending result.
 class IoCheck : public ::testing::Test {
  protected:
   testing_support::FakePlatform platform;
 };
 
-TEST_F(IoCheck, CheckIoResultConsumesTheResult) {
-  SetIoResult(2);
-  int16_t code = -1;
-  Text text = "stale";
-  CheckIoResult(code, text);
-  EXPECT_EQ(code, 2);
-  EXPECT_EQ(Str(text), "2: File not found");
-  EXPECT_TRUE(IoErrorPending());
-  CheckIoResult(code, text);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(Str(text), "");
-  EXPECT_FALSE(IoErrorPending());
-}
-
-TEST_F(IoCheck, IoFailedIsTrueOnceAfterOneFailure) {
-  SetIoResult(5);
-  EXPECT_TRUE(IoFailed());
-  EXPECT_FALSE(IoFailed());
-  SetIoResult(0);
-  EXPECT_FALSE(IoFailed());
-}
-
 TEST_F(IoCheck, IoCheckOrHaltAfterSuccessWritesNothingAndReturns) {
-  SetIoResult(5);
-  ASSERT_TRUE(IoFailed());
-  SetIoResult(0);
-  auto ended = testing_support::FakePlatform::RunUntilEnd([] { IoCheckOrHalt("Unable to create the file KVDOORS.DAT"); });
+  auto ended = testing_support::FakePlatform::RunUntilEnd(
+      [] { IoCheckOrHalt(DosResult::Success, "Unable to create the file KVDOORS.DAT"); });
   EXPECT_EQ(platform.ConsoleBytes(), "");
   EXPECT_FALSE(ended.has_value());
-  EXPECT_FALSE(IoErrorPending());
   EXPECT_TRUE(platform.Tones().empty());
 }
 
 TEST_F(IoCheck, IoCheckOrHaltReportsBeepsAndEndsWithCode1) {
-  SetIoResult(5);
-  auto ended = testing_support::FakePlatform::RunUntilEnd([] { IoCheckOrHalt("Unable to create the file KVDOORS.DAT"); });
+  auto ended = testing_support::FakePlatform::RunUntilEnd(
+      [] { IoCheckOrHalt(DosResult::AccessDenied, "Unable to create the file KVDOORS.DAT"); });
   EXPECT_EQ(platform.ConsoleBytes(),
             "\r\n"
             "Unable to create the file KVDOORS.DAT\r\n"

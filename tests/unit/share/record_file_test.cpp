@@ -26,7 +26,7 @@ class RecordFiles : public ::testing::Test {
     tree.EnterDirectory("");
     AssignRecordFile(file, "KVMSG01.IDX");
     SetShareMode(ShareKind::ReadDenyNone);
-    EXPECT_EQ(OpenRecordFile(file, 16), 0);
+    EXPECT_EQ(OpenRecordFile(file, 16), DosResult::Success);
     SetShareMode(ShareKind::ReadWrite);
   }
   FakePlatform platform;
@@ -36,14 +36,14 @@ class RecordFiles : public ::testing::Test {
 
 TEST_F(RecordFiles, BlocksHoldOnlyWholeRecords) {
   EXPECT_EQ(RecordCount(file), 5u);
-  FarPointer block = AllocateFilledBlock(3 * 16, 0);
-  ASSERT_FALSE(IsNull(block));
+  FarPointer block;
+  ASSERT_EQ(AllocateFilledBlock(3 * 16, 0, block), DosResult::Success);
   EXPECT_EQ(ReadRecordsFar(file, block, 3), 3);
   EXPECT_EQ(FarReadByte(FarPointer{block.segment, static_cast<uint16_t>(block.offset + 47)}), 'c');
   EXPECT_FALSE(AtEndOfFile(file));
   EXPECT_EQ(ReadRecordsFar(file, block, 3), 2) << "the partial entry is not a record";
   EXPECT_TRUE(AtEndOfFile(file));
-  ReleaseBlock(block);
+  EXPECT_EQ(ReleaseBlock(block), DosResult::Success);
   CloseRecordFile(file);
 }
 
@@ -58,10 +58,10 @@ TEST_F(RecordFiles, APartRecordAfterTheLastWholeOneIsAtTheEnd) {
 TEST_F(RecordFiles, SeekingPlacesTheNextRead) {
   char record[16];
   SeekRecord(file, 3);
-  EXPECT_EQ(ReadRecord(file, record), 0);
+  EXPECT_EQ(ReadRecord(file, record), DosResult::Success);
   EXPECT_EQ(record[0], 'd');
   SeekRecord(file, 5);
-  EXPECT_EQ(ReadRecord(file, record), ReadPastEndResult);
+  EXPECT_EQ(ReadRecord(file, record), DosResult::ReadPastEnd);
   CloseRecordFile(file);
 }
 
@@ -71,7 +71,7 @@ TEST_F(RecordFiles, ARecordBeyondFourGigabytesIsPastTheEnd) {
   char record[16];
   for (uint32_t number : {0x10000000u, 0x10000003u, 0xFFFFFFFFu}) {
     SeekRecord(file, number);
-    EXPECT_EQ(ReadRecord(file, record), ReadPastEndResult) << number;
+    EXPECT_EQ(ReadRecord(file, record), DosResult::ReadPastEnd) << number;
   }
   CloseRecordFile(file);
 }

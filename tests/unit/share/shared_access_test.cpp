@@ -39,8 +39,8 @@ class SharedAccess : public ::testing::Test {
 };
 
 TEST_F(SharedAccess, OnlySharingAndLockResultsAreRetryable) {
-  for (uint16_t result = 0; result < 300; ++result)
-    EXPECT_EQ(IsRetryable(result), result == 5 || result == 162 || result == 163) << result;
+  for (uint16_t code = 0; code < 300; ++code)
+    EXPECT_EQ(IsRetryable(static_cast<DosResult>(code)), code == 5 || code == 162 || code == 163) << code;
 }
 
 TEST_F(SharedAccess, ShareModesFollowTheTableFromDos3On) {
@@ -55,29 +55,25 @@ TEST_F(SharedAccess, ShareModesFollowTheTableFromDos3On) {
 
 TEST_F(SharedAccess, AnOpenHeldThreeSecondsSucceedsAfterSixWaits) {
   HoldUntil(3000, 0x10);
-  SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError(), 0);
+  EXPECT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
   EXPECT_EQ(clock.Waits(), 6);
   EXPECT_EQ(clock.ElapsedMilliseconds(), 3000u);
   EXPECT_EQ(OpenMode(), 0x02) << "the default mode is back";
-  SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError(), 0);
+  EXPECT_EQ(SharedReadRetry(file, record), DosResult::Success);
   EXPECT_EQ(record[0], 'n');
   CloseRecordFile(file);
 }
 
 TEST_F(SharedAccess, AnOpenHeldPastTenSecondsGivesUpWithResult5) {
   HoldUntil(60000, 0x10);
-  SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError(), 5);
+  EXPECT_EQ(SharedOpenRetry(file, 256), DosResult::AccessDenied);
   EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
   EXPECT_LT(clock.ElapsedMilliseconds(), 11000u);
 }
 
 TEST_F(SharedAccess, AMissingFileFailsAtOnce) {
   AssignRecordFile(file, "KVMISSING.DAT");
-  SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError(), 2);
+  EXPECT_EQ(SharedOpenRetry(file, 256), DosResult::FileNotFound);
   EXPECT_EQ(clock.Waits(), 0);
 }
 
@@ -85,8 +81,7 @@ TEST_F(SharedAccess, ALoopAcrossMidnightTimesOutTenSecondsAfterItsStart) {
   platform.Clock().SetTimeOfDay(23, 59, 58);
   HoldUntil(60000, 0x10);
   uint64_t start = clock.ElapsedMilliseconds();
-  SharedOpenRetry(file, 256);
-  EXPECT_EQ(LastFileError(), 5);
+  EXPECT_EQ(SharedOpenRetry(file, 256), DosResult::AccessDenied);
   EXPECT_EQ(clock.ElapsedMilliseconds() - start, 10000u);
 }
 
@@ -125,41 +120,38 @@ TEST_F(SharedAccess, TimedOutCountsWholeSecondsSinceItsStart) {
 }
 
 TEST_F(SharedAccess, ALockedRecordIsReadOnceItsLockGoes) {
-  SharedOpenRetry(file, 256);
-  ASSERT_EQ(LastFileError(), 0);
+  ASSERT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
   HoldUntil(3000, 0x42, 256);
   SeekRecord(file, 1);
-  SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError(), 0);
+  EXPECT_EQ(SharedReadRetry(file, record), DosResult::Success);
   EXPECT_EQ(record[0], 'm');
   EXPECT_EQ(clock.Waits(), 6);
   CloseRecordFile(file);
 }
 
 TEST_F(SharedAccess, ARecordStillLockedAtTheLastReadEndsTheRun) {
-  SharedOpenRetry(file, 256);
+  ASSERT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
   HoldUntil(60000, 0x42, 256);
   SeekRecord(file, 1);
-  EXPECT_EQ(FakePlatform::RunUntilEnd([&] { SharedReadRetry(file, record); }), 5);
+  // The run ends inside the read.
+  EXPECT_EQ(FakePlatform::RunUntilEnd([&] { static_cast<void>(SharedReadRetry(file, record)); }), 5);
   EXPECT_GE(clock.ElapsedMilliseconds(), 10000u);
   EXPECT_LT(clock.ElapsedMilliseconds(), 11000u);
 }
 
 TEST_F(SharedAccess, ALastReadThatSucceedsStillLeavesTheRetryableResult) {
-  SharedOpenRetry(file, 256);
+  ASSERT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
   HoldUntil(10000, 0x42, 256);
   SeekRecord(file, 1);
-  SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError(), 5);
+  EXPECT_EQ(SharedReadRetry(file, record), DosResult::AccessDenied);
   EXPECT_EQ(record[0], 'm');
   CloseRecordFile(file);
 }
 
 TEST_F(SharedAccess, AShortRecordIsAFinalReadPastEnd) {
-  SharedOpenRetry(file, 256);
+  ASSERT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
   SeekRecord(file, 2);
-  SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError(), ReadPastEndResult);
+  EXPECT_EQ(SharedReadRetry(file, record), DosResult::ReadPastEnd);
   EXPECT_EQ(clock.Waits(), 0);
   EXPECT_TRUE(AtEndOfFile(file));
   EXPECT_EQ(RecordCount(file), 2u);
@@ -168,10 +160,8 @@ TEST_F(SharedAccess, AShortRecordIsAFinalReadPastEnd) {
 
 TEST_F(SharedAccess, HostRecordFilesAreReadInAReadOnlyTree) {
   tree.MakeReadOnly();
-  SharedOpenRetry(file, 256);
-  ASSERT_EQ(LastFileError(), 0);
-  SharedReadRetry(file, record);
-  EXPECT_EQ(LastFileError(), 0);
+  ASSERT_EQ(SharedOpenRetry(file, 256), DosResult::Success);
+  EXPECT_EQ(SharedReadRetry(file, record), DosResult::Success);
   CloseRecordFile(file);
 }
 

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "share/io_result.h"
 #include "support/fake_platform.h"
 #include "support/temp_tree.h"
 #include "unit/share/holding_process.h"
@@ -24,7 +23,7 @@ class SharedTextFiles : public ::testing::Test {
   void AppendNew(const char* name) {
     SharedText file;
     AssignShared(file, name);
-    ASSERT_EQ(AppendText(file), 0);
+    ASSERT_EQ(AppendText(file), DosResult::Success);
     WriteText(file, "NEW");
     CloseText(file);
   }
@@ -94,8 +93,7 @@ TEST_F(SharedTextFiles, LinesAreReadUpToTheEndOrACtrlZ) {
   tree.Write("door.dat", "first\r\nsecond\nthird\r\n" + Bytes(300, 'L') + "\r\nlast\x1a" "after");
   SharedText file;
   AssignShared(file, "DOOR.DAT");
-  ASSERT_EQ(OpenTextForReading(file), 0);
-  EXPECT_EQ(TakeIoResult(), 0);
+  ASSERT_EQ(OpenTextForReading(file), DosResult::Success);
   EXPECT_EQ(ReadTextLine(file), "first");
   EXPECT_EQ(ReadTextLine(file), "second");
   EXPECT_EQ(ReadTextLine(file), "third");
@@ -107,17 +105,14 @@ TEST_F(SharedTextFiles, LinesAreReadUpToTheEndOrACtrlZ) {
   CloseText(file);
 }
 
-TEST_F(SharedTextFiles, AFailedOpenLeavesItsResultPendingAndNoHandle) {
+TEST_F(SharedTextFiles, AFailedOpenGivesItsResultAndNoHandle) {
   SharedText file;
   AssignShared(file, "MISSING.DAT");
-  EXPECT_EQ(OpenTextForReading(file), 2);
-  EXPECT_EQ(TakeIoResult(), 2);
-  EXPECT_EQ(TakeIoResult(), 0);
+  EXPECT_EQ(OpenTextForReading(file), DosResult::FileNotFound);
   EXPECT_EQ(file.handle, 0xFFFF);
   EXPECT_EQ(file.mode, TextMode::Closed);
   AssignShared(file, "NODIR\\NEW.TXT");
-  EXPECT_EQ(CreateText(file), 3);
-  EXPECT_EQ(TakeIoResult(), 3);
+  EXPECT_EQ(CreateText(file), DosResult::PathNotFound);
 }
 
 TEST_F(SharedTextFiles, ReadingNeverBlocksAnotherNodeThatWrites) {
@@ -126,10 +121,10 @@ TEST_F(SharedTextFiles, ReadingNeverBlocksAnotherNodeThatWrites) {
   ASSERT_EQ(other.Report(), "held");
   SharedText file;
   AssignShared(file, "CALLERS.LOG");
-  ASSERT_EQ(OpenTextForReading(file), 0);
+  ASSERT_EQ(OpenTextForReading(file), DosResult::Success);
   EXPECT_EQ(ReadTextLine(file), "one");
   CloseText(file);
-  EXPECT_EQ(AppendText(file), 5) << "an append wants compatibility mode";
+  EXPECT_EQ(AppendText(file), DosResult::AccessDenied) << "an append wants compatibility mode";
   EXPECT_EQ(tree.Read("callers.log"), "one\r\n");
 }
 
@@ -141,7 +136,7 @@ TEST_F(SharedTextFiles, NamesLongerThan64CharactersWork) {
   ASSERT_GT(name.size(), 64u);
   SharedText file;
   AssignShared(file, name.c_str());
-  ASSERT_EQ(CreateText(file), 0);
+  ASSERT_EQ(CreateText(file), DosResult::Success);
   WriteTextLine(file, "kept");
   CloseText(file);
   EXPECT_EQ(tree.Read(name), "kept\r\n");
@@ -158,7 +153,7 @@ TEST_F(SharedTextFiles, AnEntryGoesAfterWhatAHostAppendedMeanwhile) {
     tree.Write("callers.log", row.before);
     SharedText file;
     AssignShared(file, "CALLERS.LOG");
-    ASSERT_EQ(AppendText(file), 0);
+    ASSERT_EQ(AppendText(file), DosResult::Success);
     WriteText(file, "NE");
     int host = open(tree.Path("callers.log").c_str(), O_WRONLY | O_APPEND);
     ASSERT_EQ(write(host, "host\r\n", 6), 6);
@@ -184,7 +179,7 @@ TEST_F(SharedTextFiles, AWriteRefusedAtTheCloseEndsTheRun) {
   ASSERT_EQ(fcntl(host, F_OFD_SETLK, &lock), 0);
   SharedText file;
   AssignShared(file, "CALLERS.LOG");
-  ASSERT_EQ(AppendText(file), 0);
+  ASSERT_EQ(AppendText(file), DosResult::Success);
   WriteTextLine(file, "lost?");
   EXPECT_EQ(FakePlatform::RunUntilEnd([&] { CloseText(file); }), 5);
   close(host);

@@ -25,7 +25,7 @@ TEST(ExitChain, FatalIoErrorEndsWithTheIoResultAfterTheSteps) {
   testing_support::FakePlatform platform;
   order.clear();
   ChainExitStep(first, [] { order += "x"; });
-  auto code = testing_support::FakePlatform::RunUntilEnd([] { FatalIoError(103); });
+  auto code = testing_support::FakePlatform::RunUntilEnd([] { FatalIoError(static_cast<DosResult>(103)); });
   EXPECT_EQ(code, 103);
   EXPECT_EQ(order, "x");
 }

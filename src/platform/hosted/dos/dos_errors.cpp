@@ -4,19 +4,19 @@
 
 namespace hosted {
 
-uint16_t DosErrorFromErrno(int error) {
+DosResult DosErrorFromErrno(int error) {
   switch (error) {
     case 0:
-      return 0;
+      return DosResult::Success;
     case ENOENT:
-      return DosFileNotFound;
+      return DosResult::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return DosPathNotFound;
+      return DosResult::PathNotFound;
     case EMFILE:
     case ENFILE:
-      return DosTooManyOpenFiles;
+      return DosResult::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -24,19 +24,19 @@ uint16_t DosErrorFromErrno(int error) {
     case EBUSY:
     case EAGAIN:
     case ETXTBSY:
-      return DosAccessDenied;
+      return DosResult::AccessDenied;
     case EBADF:
-      return DosInvalidHandle;
+      return DosResult::InvalidHandle;
     case EEXIST:
-      return 80;  // file exists
+      return DosResult::FileExists;
     case ENOSPC:
     case EDQUOT:
-      return 39;  // disk full
+      return DosResult::DiskFull;
     case EFBIG:
     case EINVAL:
-      return 1;  // invalid function (a position or size the file cannot have)
+      return DosResult::InvalidFunction;  // a position or size the file cannot have
     default:
-      return 31;  // general failure
+      return DosResult::GeneralFailure;
   }
 }
 

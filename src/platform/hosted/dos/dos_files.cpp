@@ -96,10 +96,10 @@ int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request,
 }
 
 // Opens the file and takes its sharing mode; the DOS result.
-uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
+DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
                     DosHandle& handle) {
   int slot = FreeSlot();
-  if (slot < 0) return hosted::DosTooManyOpenFiles;
+  if (slot < 0) return DosResult::TooManyOpenFiles;
   // An existing file is opened under its name as written, without the walk
   // that matches names regardless of case; a create must walk first, so as
   // not to make a second file beside one that differs only by case.
@@ -108,14 +108,14 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
   if (!(extraFlags & O_CREAT) && hosted::DosNameAsWritten(name, path))
     fd = OpenDescriptor(path, request, extraFlags);
   if (fd < 0) {
-    if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+    if (DosResult error = hosted::ResolveDosName(name, path); Failed(error)) return error;
     fd = OpenDescriptor(path, request, extraFlags);
   }
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
   if (fstat(fd, &info) != 0 || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
     close(fd);
-    return hosted::DosAccessDenied;
+    return DosResult::AccessDenied;
   }
   OpenFile& file = openFiles[slot];
   file = OpenFile{};
@@ -123,22 +123,22 @@ uint16_t OpenShared(const char* name, const hosted::ShareRequest& request, int e
   file.canRead = request.reads;
   file.canWrite = request.writes;
   handle = static_cast<DosHandle>(FirstFileHandle + slot);
-  return 0;
+  return DosResult::Success;
 }
 
 // A transfer of `count` bytes at the current position: refused when the
 // handle lacks the access or another open holds part of the range locked.
-uint16_t CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
-  if (!file) return hosted::DosInvalidHandle;
-  if (!allowed) return hosted::DosAccessDenied;
-  return hosted::RangeLockedByOther(file->fd, file->position, count) ? hosted::DosAccessDenied : 0;
+DosResult CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
+  if (!file) return DosResult::InvalidHandle;
+  if (!allowed) return DosResult::AccessDenied;
+  return hosted::RangeLockedByOther(file->fd, file->position, count) ? DosResult::AccessDenied : DosResult::Success;
 }
 
-uint16_t Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
+DosResult Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
   if (result < 0) return hosted::DosErrorFromErrno(errno);
   done = static_cast<uint16_t>(result);
   file.position += result;
-  return 0;
+  return DosResult::Success;
 }
 
 bool FileSize(int fd, off_t& size) {
@@ -160,14 +160,14 @@ int OpenAppending(int fd) {
 }
 
 // The text at the file's end in one write; the handle's position after it.
-uint16_t AppendAtEnd(OpenFile& file, const std::string& text, ssize_t& written) {
+DosResult AppendAtEnd(OpenFile& file, const std::string& text, ssize_t& written) {
   int appending = OpenAppending(file.fd);
   if (appending < 0) return hosted::DosErrorFromErrno(errno);
   written = write(appending, text.data(), text.size());
   int error = errno;
   if (written >= 0) file.position = lseek(appending, 0, SEEK_CUR);
   close(appending);
-  return written < 0 ? hosted::DosErrorFromErrno(error) : 0;
+  return written < 0 ? hosted::DosErrorFromErrno(error) : DosResult::Success;
 }
 
 // Writes an appended text in one call: over the end the program found
@@ -175,37 +175,38 @@ uint16_t AppendAtEnd(OpenFile& file, const std::string& text, ssize_t& written) 
 // has kept its size, otherwise at the file's end, so a line that a host or
 // a node on another machine appended meanwhile is neither written over nor
 // cut.
-uint16_t WriteAppended(OpenFile& file) {
+DosResult WriteAppended(OpenFile& file) {
   std::string text;
   text.swap(file.appended);
   file.appendsText = false;
-  if (text.empty()) return 0;
+  if (text.empty()) return DosResult::Success;
   off_t size = 0;
   if (!FileSize(file.fd, size)) return hosted::DosErrorFromErrno(errno);
   bool overwrites = file.appendFrom < file.sizeBeforeAppend && size == file.sizeBeforeAppend;
   off_t start = overwrites ? file.appendFrom : size;
   if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
-    return hosted::DosAccessDenied;
+    return DosResult::AccessDenied;
   ssize_t written = 0;
   if (overwrites) {
     written = pwrite(file.fd, text.data(), text.size(), start);
     if (written < 0) return hosted::DosErrorFromErrno(errno);
     file.position = start + written;
-  } else if (uint16_t error = AppendAtEnd(file, text, written)) {
+  } else if (DosResult error = AppendAtEnd(file, text, written); Failed(error)) {
     return error;
   }
-  return static_cast<size_t>(written) == text.size() ? 0 : hosted::DosErrorFromErrno(ENOSPC);
+  return static_cast<size_t>(written) == text.size() ? DosResult::Success : hosted::DosErrorFromErrno(ENOSPC);
 }
 
 // An appended text is written before any other use of its handle.
-uint16_t SettleAppend(OpenFile* file) {
-  return file && file->appendsText ? WriteAppended(*file) : 0;
+DosResult SettleAppend(OpenFile* file) {
+  return file && file->appendsText ? WriteAppended(*file) : DosResult::Success;
 }
 
 // At the process's end no appended text stays behind.
 bool appendsWrittenAtTheEnd = false;
 void WriteEveryAppend() {
-  for (OpenFile& file : openFiles) SettleAppend(&file);
+  // The process is ending: a refused write has no one left to tell.
+  for (OpenFile& file : openFiles) static_cast<void>(SettleAppend(&file));
 }
 
 }  // namespace
@@ -221,55 +222,57 @@ bool hosted::AnyFileOpenForWriting() {
   return false;
 }
 
-uint16_t DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
+DosResult DosOpenFile(const char* name, uint8_t openMode, DosHandle& handle) {
   hosted::PlatformCall();
   uint8_t access = openMode & 0x07;
   hosted::ShareRequest request{access != 1, access != 0, false, false};
   if (access > 2 || (openMode & 0x88) || !DecodeSharing((openMode >> 4) & 0x07, request))
-    return hosted::DosInvalidAccessCode;
+    return DosResult::InvalidAccessCode;
   return OpenShared(name, request, 0, handle);
 }
 
-uint16_t DosCreateFile(const char* name, DosHandle& handle) {
+DosResult DosCreateFile(const char* name, DosHandle& handle) {
   hosted::PlatformCall();
   // A created file is open in compatibility mode. The length is cut only
   // once the sharing mode is held, so a file that another process has open
   // is never emptied under it.
   hosted::ShareRequest request{true, true, true, true};
-  uint16_t error = OpenShared(name, request, O_CREAT, handle);
-  if (error) return error;
+  DosResult error = OpenShared(name, request, O_CREAT, handle);
+  if (Failed(error)) return error;
   if (ftruncate(hosted::HandleDescriptor(handle), 0) != 0) {
     error = hosted::DosErrorFromErrno(errno);
-    DosCloseFile(handle);
+    // The truncation's failure is the result; the close only gives the
+    // handle back.
+    static_cast<void>(DosCloseFile(handle));
   }
   return error;
 }
 
-uint16_t DosCreateNewFile(const char* name, DosHandle& handle) {
+DosResult DosCreateNewFile(const char* name, DosHandle& handle) {
   hosted::PlatformCall();
   hosted::ShareRequest request{true, true, true, true};
   return OpenShared(name, request, O_CREAT | O_EXCL, handle);
 }
 
-uint16_t DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
+DosResult DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& done) {
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
-  if (uint16_t error = SettleAppend(file)) return error;
-  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  if (DosResult error = SettleAppend(file); Failed(error)) return error;
+  if (DosResult error = CheckTransfer(file, file && file->canRead, count); Failed(error)) return error;
   return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
 }
 
-uint16_t DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
+DosResult DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
-  if (uint16_t error = SettleAppend(file)) return error;
-  if (uint16_t error = CheckTransfer(file, file && file->canRead, count)) return error;
+  if (DosResult error = SettleAppend(file); Failed(error)) return error;
+  if (DosResult error = CheckTransfer(file, file && file->canRead, count); Failed(error)) return error;
   return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
 }
 
-uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
+DosResult DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
@@ -277,19 +280,19 @@ uint16_t DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint
     file->appended.append(static_cast<const char*>(buffer), count);
     file->position += count;
     done = count;
-    return 0;
+    return DosResult::Success;
   }
-  if (uint16_t error = CheckTransfer(file, file && file->canWrite, count)) return error;
+  if (DosResult error = CheckTransfer(file, file && file->canWrite, count); Failed(error)) return error;
   return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
 }
 
-uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
+DosResult DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
                             uint32_t& position) {
   hosted::PlatformCall();
   OpenFile* file = Lookup(handle);
-  if (!file) return hosted::DosInvalidHandle;
-  if (origin > SeekFromEnd) return 1;
-  if (uint16_t error = SettleAppend(file)) return error;
+  if (!file) return DosResult::InvalidHandle;
+  if (origin > SeekFromEnd) return DosResult::InvalidFunction;
+  if (DosResult error = SettleAppend(file); Failed(error)) return error;
   // From the start the distance is an unsigned 32-bit position, as in DOS.
   off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
   if (origin != SeekFromStart) {
@@ -302,17 +305,17 @@ uint16_t DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dist
   if (moved < 0 || moved >= DosFileSizeLimit) return hosted::DosErrorFromErrno(EINVAL);
   file->position = moved;
   position = static_cast<uint32_t>(moved);
-  return 0;
+  return DosResult::Success;
 }
 
-uint16_t DosCloseFile(DosHandle handle) {
+DosResult DosCloseFile(DosHandle handle) {
   hosted::PlatformCall();
   OpenFile* file = Lookup(handle);
-  if (!file) return hosted::DosInvalidHandle;
-  uint16_t error = SettleAppend(file);
+  if (!file) return DosResult::InvalidHandle;
+  DosResult error = SettleAppend(file);
   int fd = file->fd;
   *file = OpenFile{};
-  if (close(fd) != 0 && !error) error = hosted::DosErrorFromErrno(errno);
+  if (close(fd) != 0 && !Failed(error)) error = hosted::DosErrorFromErrno(errno);
   return error;
 }
 

@@ -4,12 +4,12 @@
 #include "platform/hosted/dos/memory_arena.h"
 #include "platform/hosted/pc/machine.h"
 
-uint16_t DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
+DosResult DosAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   hosted::PlatformCall();
   return hosted::ArenaAllocate(paragraphs, size, segment);
 }
 
-uint16_t DosRelease(uint16_t segment) {
+DosResult DosRelease(uint16_t segment) {
   hosted::PlatformCall();
   return hosted::ArenaRelease(segment);
 }

@@ -82,25 +82,25 @@ bool IsRefused(char c) {
 // A component as DOS keeps it: the name cut to 8 characters and the
 // extension to 3. DOS error 3 for a refused character, and for a second
 // dot (2 in the last component: no such file).
-uint16_t DosComponent(const std::string& part, bool last, std::string& kept) {
+DosResult DosComponent(const std::string& part, bool last, std::string& kept) {
   kept = part;
-  if (part == "." || part == "..") return 0;
+  if (part == "." || part == "..") return DosResult::Success;
   for (char c : part)
-    if (IsRefused(c)) return DosPathNotFound;
+    if (IsRefused(c)) return DosResult::PathNotFound;
   size_t dot = part.find('.');
   if (dot == std::string::npos) {
     kept = part.substr(0, 8);
-    return 0;
+    return DosResult::Success;
   }
-  if (part.find('.', dot + 1) != std::string::npos) return last ? DosFileNotFound : DosPathNotFound;
+  if (part.find('.', dot + 1) != std::string::npos) return last ? DosResult::FileNotFound : DosResult::PathNotFound;
   std::string extension = part.substr(dot + 1, 3);
   kept = part.substr(0, std::min<size_t>(dot, 8)) + (extension.empty() ? "" : "." + extension);
-  return 0;
+  return DosResult::Success;
 }
 
 // The components of `name` as DOS keeps them (or as written, `asDos`
 // false), or the DOS error of the first one that it refuses.
-uint16_t Components(const char* name, bool asDos, std::vector<std::string>& parts) {
+DosResult Components(const char* name, bool asDos, std::vector<std::string>& parts) {
   std::vector<std::string> written;
   std::string part;
   for (const char* c = name;; ++c) {
@@ -113,10 +113,10 @@ uint16_t Components(const char* name, bool asDos, std::vector<std::string>& part
     }
   }
   parts = written;
-  if (!asDos) return 0;
+  if (!asDos) return DosResult::Success;
   for (size_t i = 0; i < written.size(); ++i)
-    if (uint16_t error = DosComponent(written[i], i + 1 == written.size(), parts[i])) return error;
-  return 0;
+    if (DosResult error = DosComponent(written[i], i + 1 == written.size(), parts[i]); Failed(error)) return error;
+  return DosResult::Success;
 }
 
 bool Exists(const std::string& path) {
@@ -192,8 +192,8 @@ constexpr size_t DosFullNameMax = 128;
 // DOS's answer to a full name that does not fit: a directory on the way,
 // with the backslash after it, beyond the limit is "path not found"; the
 // last component beyond it is "file not found"; 0 when the name fits.
-uint16_t DosLengthError(const Start& start, const std::vector<std::string>& parts) {
-  if (!start.mapped) return 0;
+DosResult DosLengthError(const Start& start, const std::vector<std::string>& parts) {
+  if (!start.mapped) return DosResult::Success;
   std::vector<size_t> ends = start.dosEnds;
   for (size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
@@ -203,35 +203,35 @@ uint16_t DosLengthError(const Start& start, const std::vector<std::string>& part
       continue;
     }
     size_t end = ends.back() + parts[i].size() + (last ? 0 : 1);
-    if (end > DosFullNameMax) return last ? DosFileNotFound : DosPathNotFound;
+    if (end > DosFullNameMax) return last ? DosResult::FileNotFound : DosResult::PathNotFound;
     ends.push_back(end);
   }
-  return 0;
+  return DosResult::Success;
 }
 
 // Where the walk of `name` starts; DOS error 3 for a drive that does not
 // exist. A name from a drive's root needs neither the current directory
 // nor the current drive. The drive that stands for "/" takes Linux's names
 // as they are (the current directory there is any Linux directory).
-uint16_t StartOf(const char* name, Start& start) {
+DosResult StartOf(const char* name, Start& start) {
   start.rest = name;
   char letter = 0;
   if (name[0] && name[1] == ':') {
     letter = static_cast<char>(name[0] & ~0x20);
-    if (letter < 'A' || letter > 'Z') return DosPathNotFound;
+    if (letter < 'A' || letter > 'Z') return DosResult::PathNotFound;
     start.rest = name + 2;
     start.mapped = Mapping(letter) != nullptr;
     start.dosEnds = {3};
     if (IsSeparator(*start.rest)) {
       start.root = start.path = DriveRoot(letter);
-      return start.root.empty() ? DosPathNotFound : 0;
+      return start.root.empty() ? DosResult::PathNotFound : DosResult::Success;
     }
   }
   CurrentDirectory current = CurrentDriveAndDirectory();
   bool onCurrentDrive = !letter || letter == current.drive;
   start.mapped = Mapping(onCurrentDrive ? current.drive : letter) != nullptr;
   start.root = onCurrentDrive ? current.root : DriveRoot(letter);
-  if (start.root.empty()) return DosPathNotFound;
+  if (start.root.empty()) return DosResult::PathNotFound;
   bool fromRoot = IsSeparator(*start.rest) || !onCurrentDrive;
   start.path = fromRoot ? start.root : WorkingDirectory();
   start.dosEnds = {3};
@@ -240,7 +240,7 @@ uint16_t StartOf(const char* name, Start& start) {
       start.dosEnds.push_back(3 + at + 1);
     start.dosEnds.push_back(3 + current.inside.size() + 1);
   }
-  return 0;
+  return DosResult::Success;
 }
 
 }  // namespace
@@ -248,7 +248,8 @@ uint16_t StartOf(const char* name, Start& start) {
 bool DosNameAsWritten(const char* name, std::string& path) {
   Start start;
   std::vector<std::string> parts;
-  if (StartOf(name, start) || Components(start.rest, start.mapped, parts) || DosLengthError(start, parts))
+  if (Failed(StartOf(name, start)) || Failed(Components(start.rest, start.mapped, parts)) ||
+      Failed(DosLengthError(start, parts)))
     return false;
   path = start.path;
   for (const std::string& part : parts) {
@@ -258,20 +259,20 @@ bool DosNameAsWritten(const char* name, std::string& path) {
   return true;
 }
 
-uint16_t ResolveDosName(const char* name, std::string& path) {
-  if (DosNameAsWritten(name, path) && Exists(path)) return 0;
+DosResult ResolveDosName(const char* name, std::string& path) {
+  if (DosNameAsWritten(name, path) && Exists(path)) return DosResult::Success;
   Start start;
-  if (uint16_t error = StartOf(name, start)) return error;
+  if (DosResult error = StartOf(name, start); Failed(error)) return error;
   std::vector<std::string> parts;
-  if (uint16_t error = Components(start.rest, start.mapped, parts)) return error;
-  if (uint16_t error = DosLengthError(start, parts)) return error;
+  if (DosResult error = Components(start.rest, start.mapped, parts); Failed(error)) return error;
+  if (DosResult error = DosLengthError(start, parts); Failed(error)) return error;
   path = start.path;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part == ".") continue;
     if (part == "..") {
       // Up one directory, never above the drive's root.
-      if (path.size() <= start.root.size()) return DosPathNotFound;
+      if (path.size() <= start.root.size()) return DosResult::PathNotFound;
       size_t slash = path.find_last_of('/');
       path.erase(slash == 0 ? 1 : slash);
       continue;
@@ -280,11 +281,11 @@ uint16_t ResolveDosName(const char* name, std::string& path) {
     std::string match;
     if (!Exists(candidate)) {
       if (MatchIgnoringCase(path, part, match)) candidate = Join(path, match);
-      else if (i + 1 < parts.size()) return DosPathNotFound;
+      else if (i + 1 < parts.size()) return DosResult::PathNotFound;
     }
     path = candidate;
   }
-  return 0;
+  return DosResult::Success;
 }
 
 }  // namespace hosted

@@ -22,13 +22,15 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 #include <string>
 
 namespace hosted {
 
 // DOS error 3 (path not found) for an unmapped drive or a missing directory
 // on the way; otherwise 0 and the Linux path in `path`.
-uint16_t ResolveDosName(const char* name, std::string& path);
+DosResult ResolveDosName(const char* name, std::string& path);
 
 // The Linux path of `name` taking every component as written, without
 // looking at the disk: when the file opens under it, ResolveDosName would

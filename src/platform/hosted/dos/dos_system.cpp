@@ -33,16 +33,16 @@ uint32_t PackedStamp(time_t moment) {
 
 // Names are looked up exactly (without regard to case); the program
 // searches for no wildcards.
-uint16_t DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
+DosResult DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp) {
   hosted::PlatformCall();
   std::string path;
-  if (uint16_t error = hosted::ResolveDosName(name, path)) return error;
+  if (DosResult error = hosted::ResolveDosName(name, path); Failed(error)) return error;
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return hosted::DosErrorFromErrno(errno);
   bool wanted = S_ISREG(info.st_mode) || (S_ISDIR(info.st_mode) && (attributeMask & DirectoryAttribute));
-  if (!wanted) return hosted::DosFileNotFound;
+  if (!wanted) return DosResult::FileNotFound;
   stamp = PackedStamp(info.st_mtime);
-  return 0;
+  return DosResult::Success;
 }
 
 uint8_t DosCurrentDrive() {
@@ -53,17 +53,17 @@ uint8_t DosCurrentDrive() {
 // Only the current drive has a current directory below its root; any other
 // existing drive reports its root. A directory deeper than the 63
 // characters that DOS can report gives path not found.
-uint16_t DosCurrentDirectory(uint8_t drive, char* buffer) {
+DosResult DosCurrentDirectory(uint8_t drive, char* buffer) {
   hosted::PlatformCall();
-  if (drive >= 26) return hosted::DosInvalidDrive;
+  if (drive >= 26) return DosResult::InvalidDrive;
   hosted::CurrentDirectory current = hosted::CurrentDriveAndDirectory();
   char letter = static_cast<char>('A' + drive);
   std::string inside;
   if (letter == current.drive) inside = current.inside;
-  else if (hosted::DriveRoot(letter).empty()) return hosted::DosInvalidDrive;
-  if (inside.size() > 63) return hosted::DosPathNotFound;
+  else if (hosted::DriveRoot(letter).empty()) return DosResult::InvalidDrive;
+  if (inside.size() > 63) return DosResult::PathNotFound;
   memcpy(buffer, inside.c_str(), inside.size() + 1);
-  return 0;
+  return DosResult::Success;
 }
 
 uint8_t DosMajorVersion() {

@@ -90,9 +90,9 @@ bool RangeLockedByOther(int fd, int64_t offset, int64_t length) {
   return length > 0 && HeldByOther(fd, offset, length);
 }
 
-uint16_t LockRange(int fd, int64_t offset, int64_t length, bool writable) {
+DosResult LockRange(int fd, int64_t offset, int64_t length, bool writable) {
   struct flock lock = Range(writable ? F_WRLCK : F_RDLCK, offset, length);
-  return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : DosAccessDenied;
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? DosResult::Success : DosResult::AccessDenied;
 }
 
 }  // namespace hosted

@@ -36,6 +36,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 namespace hosted {
 
 constexpr int64_t ShareLockBase = int64_t{1} << 62;
@@ -56,6 +58,6 @@ bool RangeLockedByOther(int fd, int64_t offset, int64_t length);
 
 // Locks [offset, offset+length) for this open, as DOS function 5Ch does:
 // 0, or 5 when another open holds part of it.
-uint16_t LockRange(int fd, int64_t offset, int64_t length, bool writable);
+DosResult LockRange(int fd, int64_t offset, int64_t length, bool writable);
 
 }  // namespace hosted

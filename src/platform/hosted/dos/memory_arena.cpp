@@ -81,11 +81,11 @@ uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
   return address < arenaBytes.size() ? &arenaBytes[address] : nullptr;
 }
 
-uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
+DosResult ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
   StartOnce();
   if (!ChainIntact()) {
     size = 0;
-    return 7;
+    return DosResult::MemoryBlocksDestroyed;
   }
   uint16_t largest = 0;
   for (size_t i = 0; i < chain.size(); ++i) {
@@ -102,25 +102,25 @@ uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
       chain[i].used = true;
       segment = static_cast<uint16_t>(chain[i].header + 1);
       size = paragraphs;
-      return 0;
+      return DosResult::Success;
     }
     if (block.paragraphs > largest) largest = block.paragraphs;
   }
   size = largest;
-  return 8;
+  return DosResult::InsufficientMemory;
 }
 
-uint16_t ArenaRelease(uint16_t segment) {
+DosResult ArenaRelease(uint16_t segment) {
   StartOnce();
-  if (!ChainIntact()) return 7;
+  if (!ChainIntact()) return DosResult::MemoryBlocksDestroyed;
   for (Block& block : chain) {
     if (block.used && block.header + 1 == segment) {
       block.used = false;
       MergeFreeBlocks();
-      return 0;
+      return DosResult::Success;
     }
   }
-  return 9;
+  return DosResult::InvalidBlockAddress;
 }
 
 }  // namespace hosted

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 #include "platform/far_memory.h"
 
 namespace hosted {
@@ -24,7 +26,7 @@ uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
 
 // The DOS allocate-memory and free-memory services on the arena
 // (platform/dos_memory.h), with the codes DOS gives.
-uint16_t ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment);
-uint16_t ArenaRelease(uint16_t segment);
+DosResult ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment);
+DosResult ArenaRelease(uint16_t segment);
 
 }  // namespace hosted

@@ -12,8 +12,8 @@ namespace hosted {
 namespace {
 volatile sig_atomic_t waitingSignal = 0;
 void (*stopRun)(int) = nullptr;
-void (*stopRunForOutput)(uint8_t) = nullptr;
-uint8_t failedOutput = 0;
+void (*stopRunForOutput)(DosResult) = nullptr;
+DosResult failedOutput = DosResult::Success;
 bool stopping = false;
 // The handler writes a byte to the pipe, so a wait that watches its read
 // end wakes even when the signal came just before the wait began.
@@ -27,7 +27,7 @@ void NoteSignal(int signal) {
 }
 }  // namespace
 
-void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(uint8_t ioResult)) {
+void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(DosResult result)) {
   stopRun = stop;
   stopRunForOutput = stopForOutput;
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
@@ -51,8 +51,8 @@ bool WaitForDescriptor(int fd, short events) {
   }
 }
 
-void StopForFailedOutput(uint8_t ioResult) {
-  if (!failedOutput) failedOutput = ioResult;
+void StopForFailedOutput(DosResult result) {
+  if (!Failed(failedOutput)) failedOutput = result;
 }
 
 void ActOnStopSignal() {
@@ -62,7 +62,7 @@ void ActOnStopSignal() {
     stopping = true;
     stopRun(waitingSignal);
   }
-  if (failedOutput && stopRunForOutput) {
+  if (Failed(failedOutput) && stopRunForOutput) {
     stopping = true;
     stopRunForOutput(failedOutput);
   }

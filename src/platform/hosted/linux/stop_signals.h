@@ -7,17 +7,19 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos_result.h"
+
 namespace hosted {
 
 // Catches the three signals from now on (before the screen starts, so the
 // screen library leaves them to us); `stop` ends the run for one of them,
 // `stopForOutput` for a failed output. The signals interrupt the calls they
 // come in (no restart).
-void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(uint8_t ioResult));
+void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(DosResult result));
 
-// The local screen's output can take nothing more (DOS error `ioResult`):
+// The local screen's output can take nothing more (the DOS error `result`):
 // the run is stopped as for a signal.
-void StopForFailedOutput(uint8_t ioResult);
+void StopForFailedOutput(DosResult result);
 
 // A signal waits to stop the run.
 bool StopSignalWaiting();

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/clock.h"
 #include "platform/hosted/linux/local_console.h"
@@ -54,7 +53,7 @@ class ScreenDevice final : public Device {
         written += static_cast<size_t>(result);
       } else if (result == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
         failed = true;
-        StopForFailedOutput(DosWriteFault);
+        StopForFailedOutput(DosResult::WriteFault);
       }
     }
     pendingBytes.erase(0, failed ? std::string::npos : written);

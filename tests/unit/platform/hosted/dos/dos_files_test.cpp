@@ -23,12 +23,12 @@ namespace {
 // Opens `name`, reads it whole and closes it; the DOS result of the open.
 uint16_t ReadWhole(const char* name, std::string& contents, uint8_t mode = 0x40) {
   DosHandle handle;
-  if (uint16_t error = DosOpenFile(name, mode, handle)) return error;
+  if (DosResult error = DosOpenFile(name, mode, handle); Failed(error)) return CodeOf(error);
   char buffer[256];
   uint16_t done = 0;
   contents.clear();
-  while (DosReadFile(handle, buffer, sizeof buffer, done) == 0 && done) contents.append(buffer, done);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  while (!Failed(DosReadFile(handle, buffer, sizeof buffer, done)) && done) contents.append(buffer, done);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   return 0;
 }
 
@@ -60,21 +60,23 @@ TEST_F(DosFiles, MissingFilesDirectoriesAndDrivesGiveTheDosCodes) {
   EXPECT_EQ(ReadWhole("C:\\NODIR\\FILE.DAT", contents), 3);
   EXPECT_EQ(ReadWhole("Q:\\FILE.DAT", contents), 3);
   DosHandle handle;
-  EXPECT_EQ(DosCreateFile("Q:\\FILE.DAT", handle), 3);
-  EXPECT_EQ(DosOpenFile("C:\\", 0x40, handle), 5);
-  EXPECT_EQ(DosCloseFile(77), 6);
+  EXPECT_EQ(DosCreateFile("Q:\\FILE.DAT", handle), DosResult::PathNotFound);
+  EXPECT_EQ(DosOpenFile("C:\\", 0x40, handle), DosResult::AccessDenied);
+  EXPECT_EQ(DosCloseFile(77), DosResult::InvalidHandle);
   char directory[64];
-  EXPECT_EQ(DosCurrentDirectory(16, directory), 15);
+  EXPECT_EQ(DosCurrentDirectory(16, directory), DosResult::InvalidDrive);
 }
 
 // Opens `name` for reading (way 0), reading and writing (1) or by a
 // create (2); the DOS result.
 uint16_t OpenEachWay(const char* name, int way) {
   DosHandle handle = 0;
-  uint16_t error =
+  DosResult error =
       way == 2 ? DosCreateFile(name, handle) : DosOpenFile(name, way == 0 ? 0x40 : 0x42, handle);
-  if (error == 0) DosCloseFile(handle);
-  return error;
+  if (!Failed(error)) {
+    EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
+  }
+  return CodeOf(error);
 }
 
 // What is not a regular file below 4 GiB is no DOS file: every open is
@@ -112,12 +114,12 @@ TEST_F(DosFiles, OnlyRegularFilesBelowFourGigabytesOpen) {
     }
   }
   DosHandle growing;
-  ASSERT_EQ(DosOpenFile("C:\\BELOW", 0x40, growing), 0);
+  ASSERT_EQ(DosOpenFile("C:\\BELOW", 0x40, growing), DosResult::Success);
   ASSERT_EQ(truncate(tree.Path("c/below").c_str(), four + 160), 0);
   uint32_t position = 7;
-  EXPECT_EQ(DosMoveFilePointer(growing, SeekFromEnd, 0, position), 1) << "grown past 4 GiB";
+  EXPECT_EQ(DosMoveFilePointer(growing, SeekFromEnd, 0, position), DosResult::InvalidFunction) << "grown past 4 GiB";
   EXPECT_EQ(position, 7u);
-  EXPECT_EQ(DosCloseFile(growing), 0);
+  EXPECT_EQ(DosCloseFile(growing), DosResult::Success);
   struct stat info;
   ASSERT_EQ(lstat(tree.Path("c/fifo").c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -130,14 +132,14 @@ TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {
   tree.MapDrive('D', "d");
   tree.Write("d/old.txt", "old contents");
   DosHandle handle;
-  ASSERT_EQ(DosCreateFile("D:\\NewFile.Txt", handle), 0);
+  ASSERT_EQ(DosCreateFile("D:\\NewFile.Txt", handle), DosResult::Success);
   uint16_t done;
-  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), 0);
+  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), DosResult::Success);
   EXPECT_EQ(done, 3);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   EXPECT_EQ(tree.Read("d/NewFile.Txt"), "abc");
-  ASSERT_EQ(DosCreateFile("D:\\OLD.TXT", handle), 0);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  ASSERT_EQ(DosCreateFile("D:\\OLD.TXT", handle), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   EXPECT_EQ(tree.Read("d/old.txt"), "");
 }
 
@@ -162,8 +164,8 @@ TEST_F(DosFiles, NamesAreCutAndRefusedAsDosDoes) {
     }
   }
   DosHandle handle;
-  ASSERT_EQ(DosCreateFile(dos_name_cases::CreatedLong, handle), 0);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  ASSERT_EQ(DosCreateFile(dos_name_cases::CreatedLong, handle), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   EXPECT_EQ(tree.Read(std::string("c/") + dos_name_cases::CreatedAs), "");
 }
 
@@ -198,12 +200,12 @@ TEST_F(DosFiles, CreatingANewFileNeverTouchesOneThatExists) {
   tree.MapDrive('D', "d");
   tree.Write("d/old.txt", "old contents");
   DosHandle handle;
-  EXPECT_EQ(DosCreateNewFile("D:\\OLD.TXT", handle), 80);
+  EXPECT_EQ(DosCreateNewFile("D:\\OLD.TXT", handle), DosResult::FileExists);
   EXPECT_EQ(tree.Read("d/old.txt"), "old contents");
-  ASSERT_EQ(DosCreateNewFile("D:\\NEW.TXT", handle), 0);
+  ASSERT_EQ(DosCreateNewFile("D:\\NEW.TXT", handle), DosResult::Success);
   uint16_t done;
-  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), 0);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(DosWriteFile(handle, "abc", 3, done), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   EXPECT_EQ(tree.Read("d/NEW.TXT"), "abc");
 }
 
@@ -211,29 +213,29 @@ TEST_F(DosFiles, PositionMovesFromStartCurrentAndEnd) {
   tree.MapDrive('C', "c");
   tree.Write("c/f.dat", "0123456789");
   DosHandle handle;
-  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x42, handle), 0);
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x42, handle), DosResult::Success);
   uint32_t position = 0;
-  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, -3, position), 0);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, -3, position), DosResult::Success);
   EXPECT_EQ(position, 7u);
-  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -5, position), 0);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -5, position), DosResult::Success);
   EXPECT_EQ(position, 2u);
   char c;
   uint16_t done;
-  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), DosResult::Success);
   EXPECT_EQ(c, '2');
-  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromStart, 9, position), 0);
-  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromStart, 9, position), DosResult::Success);
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), DosResult::Success);
   EXPECT_EQ(c, '9');
-  EXPECT_EQ(DosReadFile(handle, &c, 1, done), 0);
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), DosResult::Success);
   EXPECT_EQ(done, 0);
-  EXPECT_NE(DosMoveFilePointer(handle, SeekFromCurrent, -11, position), 0) << "before the start";
-  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -4, position), 0) << "the old position stays";
+  EXPECT_NE(DosMoveFilePointer(handle, SeekFromCurrent, -11, position), DosResult::Success) << "before the start";
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromCurrent, -4, position), DosResult::Success) << "the old position stays";
   EXPECT_EQ(position, 6u);
-  EXPECT_EQ(DosWriteFile(handle, "ab", 2, done), 0);
-  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, 2, position), 0);
+  EXPECT_EQ(DosWriteFile(handle, "ab", 2, done), DosResult::Success);
+  EXPECT_EQ(DosMoveFilePointer(handle, SeekFromEnd, 2, position), DosResult::Success);
   EXPECT_EQ(position, 12u);
-  EXPECT_EQ(DosWriteFile(handle, "z", 1, done), 0);
-  EXPECT_EQ(DosCloseFile(handle), 0);
+  EXPECT_EQ(DosWriteFile(handle, "z", 1, done), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
   EXPECT_EQ(tree.Read("c/f.dat"), std::string("012345ab89\0\0z", 13));
 }
 
@@ -241,16 +243,16 @@ TEST_F(DosFiles, AccessOfTheHandleIsEnforced) {
   tree.MapDrive('C', "c");
   tree.Write("c/f.dat", "data");
   DosHandle reading, writing;
-  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x40, reading), 0);
-  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x41, writing), 0);
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x40, reading), DosResult::Success);
+  ASSERT_EQ(DosOpenFile("C:\\F.DAT", 0x41, writing), DosResult::Success);
   char c = 'x';
   uint16_t done;
-  EXPECT_EQ(DosWriteFile(reading, &c, 1, done), 5);
-  EXPECT_EQ(DosReadFile(writing, &c, 1, done), 5);
-  EXPECT_EQ(DosCloseFile(reading), 0);
-  EXPECT_EQ(DosCloseFile(writing), 0);
+  EXPECT_EQ(DosWriteFile(reading, &c, 1, done), DosResult::AccessDenied);
+  EXPECT_EQ(DosReadFile(writing, &c, 1, done), DosResult::AccessDenied);
+  EXPECT_EQ(DosCloseFile(reading), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(writing), DosResult::Success);
   DosHandle handle;
-  EXPECT_EQ(DosOpenFile("C:\\F.DAT", 0x03, handle), 12);
+  EXPECT_EQ(DosOpenFile("C:\\F.DAT", 0x03, handle), DosResult::InvalidAccessCode);
 }
 
 TEST_F(DosFiles, CurrentDirectoryIsReportedOnTheDriveThatHoldsIt) {
@@ -259,13 +261,13 @@ TEST_F(DosFiles, CurrentDirectoryIsReportedOnTheDriveThatHoldsIt) {
   tree.EnterDirectory("c/bbs");
   char directory[64];
   EXPECT_EQ(DosCurrentDrive(), 2);
-  ASSERT_EQ(DosCurrentDirectory(2, directory), 0);
+  ASSERT_EQ(DosCurrentDirectory(2, directory), DosResult::Success);
   EXPECT_STREQ(directory, "bbs");
-  ASSERT_EQ(DosCurrentDirectory(4, directory), 0);
+  ASSERT_EQ(DosCurrentDirectory(4, directory), DosResult::Success);
   EXPECT_STREQ(directory, "");
   tree.EnterDirectory("c/bbs/deep/node1");
   EXPECT_EQ(DosCurrentDrive(), 4);
-  ASSERT_EQ(DosCurrentDirectory(4, directory), 0);
+  ASSERT_EQ(DosCurrentDirectory(4, directory), DosResult::Success);
   EXPECT_STREQ(directory, "node1");
 }
 
@@ -275,7 +277,7 @@ TEST_F(DosFiles, WithoutAMappedDriveTheRootIsTheFirstFreeDrive) {
   tree.EnterDirectory("elsewhere");
   EXPECT_EQ(DosCurrentDrive(), 3);
   char directory[64];
-  ASSERT_EQ(DosCurrentDirectory(3, directory), 0);
+  ASSERT_EQ(DosCurrentDirectory(3, directory), DosResult::Success);
   std::string path = std::string("D:\\") + directory + "\\FILE.TXT";
   std::string contents;
   EXPECT_EQ(ReadWhole(path.c_str(), contents), 0);
@@ -289,11 +291,11 @@ TEST_F(DosFiles, DirectorySearchGivesThePackedStampOfOrdinaryFiles) {
   tree.EnterDirectory("c/sub");
   tree.EnterDirectory("c");
   uint32_t stamp = 0;
-  ASSERT_EQ(DosFindFirst("KVDOORS.DAT", 0x20, stamp), 0);
+  ASSERT_EQ(DosFindFirst("KVDOORS.DAT", 0x20, stamp), DosResult::Success);
   EXPECT_EQ(stamp >> 16, ((2026u - 1980) << 9) | (12u << 5) | 22u);
   EXPECT_EQ(stamp & 0xFFFF, (13u << 11) | (25u << 5) | 3u);
-  EXPECT_EQ(DosFindFirst("SUB", 0x20, stamp), 2);
-  EXPECT_EQ(DosFindFirst("KVMAIN.DAT", 0x20, stamp), 2);
+  EXPECT_EQ(DosFindFirst("SUB", 0x20, stamp), DosResult::FileNotFound);
+  EXPECT_EQ(DosFindFirst("KVMAIN.DAT", 0x20, stamp), DosResult::FileNotFound);
   EXPECT_EQ(DosMajorVersion(), 5);
 }
 
@@ -330,12 +332,13 @@ TEST_F(DosFiles, OpenModesAreHonouredBetweenProcesses) {
     ASSERT_EQ(other.Report(), "held");
     tree.EnterDirectory("");
     DosHandle handle;
-    uint16_t result = DosOpenFile("F.DAT", row.openMode, handle);
-    EXPECT_EQ(result, row.refused ? 5 : 0) << std::hex << row.heldMode << " then " << +row.openMode;
-    if (result == 0) {
+    DosResult result = DosOpenFile("F.DAT", row.openMode, handle);
+    EXPECT_EQ(result, row.refused ? DosResult::AccessDenied : DosResult::Success)
+        << std::hex << row.heldMode << " then " << +row.openMode;
+    if (!Failed(result)) {
       HoldingProcess third(tree.Path("f.dat"), 0x10);
       EXPECT_EQ(third.Report(), "refused 5") << "this open is seen by others";
-      DosCloseFile(handle);
+      EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
     }
   }
   HoldingProcess after(tree.Path("f.dat"), 0x10);
@@ -348,7 +351,7 @@ TEST_F(DosFiles, ACreateDoesNotEmptyAFileAnotherProcessHolds) {
   ASSERT_EQ(other.Report(), "held");
   tree.EnterDirectory("");
   DosHandle handle;
-  EXPECT_EQ(DosCreateFile("LOG.TXT", handle), 5);
+  EXPECT_EQ(DosCreateFile("LOG.TXT", handle), DosResult::AccessDenied);
   EXPECT_EQ(tree.Read("log.txt"), "kept");
 }
 
@@ -358,16 +361,16 @@ TEST_F(DosFiles, ALockedRecordCannotBeReadUntilItIsFreed) {
   HoldingProcess other(tree.Path("users.dat"), 0x42, 256, 256);
   ASSERT_EQ(other.Report(), "held");
   DosHandle handle;
-  ASSERT_EQ(DosOpenFile("USERS.DAT", 0x40, handle), 0);
+  ASSERT_EQ(DosOpenFile("USERS.DAT", 0x40, handle), DosResult::Success);
   char record[256];
   uint16_t done = 99;
-  EXPECT_EQ(DosReadFile(handle, record, 256, done), 0) << "record 0 is free";
-  EXPECT_EQ(DosReadFile(handle, record, 256, done), 5);
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), DosResult::Success) << "record 0 is free";
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), DosResult::AccessDenied);
   EXPECT_EQ(done, 0);
   other.Release();
-  EXPECT_EQ(DosReadFile(handle, record, 256, done), 0);
+  EXPECT_EQ(DosReadFile(handle, record, 256, done), DosResult::Success);
   EXPECT_EQ(done, 256);
-  DosCloseFile(handle);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
 }
 
 }  // namespace

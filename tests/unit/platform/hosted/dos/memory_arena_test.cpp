@@ -15,7 +15,7 @@ class DosMemoryArena : public ::testing::Test {
 
   uint16_t Allocate(uint16_t paragraphs) {
     uint16_t size = 0, segment = 0;
-    EXPECT_EQ(DosAllocate(paragraphs, size, segment), 0) << paragraphs;
+    EXPECT_EQ(DosAllocate(paragraphs, size, segment), DosResult::Success) << paragraphs;
     EXPECT_EQ(size, paragraphs);
     return segment;
   }
@@ -23,7 +23,7 @@ class DosMemoryArena : public ::testing::Test {
   // The largest free block, as a refused allocation reports it.
   uint16_t LargestFree() {
     uint16_t size = 0, segment = 0;
-    EXPECT_EQ(DosAllocate(0xFFFF, size, segment), 8);
+    EXPECT_EQ(DosAllocate(0xFFFF, size, segment), DosResult::InsufficientMemory);
     return size;
   }
 };
@@ -41,8 +41,8 @@ TEST_F(DosMemoryArena, FirstFitTakesTheFirstFreeBlockBigEnough) {
   Allocate(5);
   uint16_t c = Allocate(20);
   Allocate(5);
-  EXPECT_EQ(DosRelease(a), 0);
-  EXPECT_EQ(DosRelease(c), 0);
+  EXPECT_EQ(DosRelease(a), DosResult::Success);
+  EXPECT_EQ(DosRelease(c), DosResult::Success);
   EXPECT_EQ(Allocate(15), c);  // the freed 10 is too small
   EXPECT_EQ(Allocate(4), a);   // first fit, not best fit
 }
@@ -51,8 +51,8 @@ TEST_F(DosMemoryArena, FreedNeighboursMergeIntoOneBlock) {
   uint16_t a = Allocate(10);
   uint16_t b = Allocate(10);
   Allocate(41);  // the rest of the arena
-  EXPECT_EQ(DosRelease(a), 0);
-  EXPECT_EQ(DosRelease(b), 0);
+  EXPECT_EQ(DosRelease(a), DosResult::Success);
+  EXPECT_EQ(DosRelease(b), DosResult::Success);
   EXPECT_EQ(LargestFree(), 21);
   EXPECT_EQ(Allocate(21), a);  // two blocks and the header between them
 }
@@ -60,19 +60,19 @@ TEST_F(DosMemoryArena, FreedNeighboursMergeIntoOneBlock) {
 TEST_F(DosMemoryArena, RefusalReportsTheLargestFreeBlockAndKeepsTheSegment) {
   uint16_t a = Allocate(30);
   Allocate(20);  // leaves 11 free at the end
-  EXPECT_EQ(DosRelease(a), 0);
+  EXPECT_EQ(DosRelease(a), DosResult::Success);
   uint16_t size = 0, segment = 0x4321;
-  EXPECT_EQ(DosAllocate(40, size, segment), 8);
+  EXPECT_EQ(DosAllocate(40, size, segment), DosResult::InsufficientMemory);
   EXPECT_EQ(size, 30);
   EXPECT_EQ(segment, 0x4321);
 }
 
 TEST_F(DosMemoryArena, ReleasingAnythingButAUsedBlockGivesCode9) {
   uint16_t a = Allocate(10);
-  EXPECT_EQ(DosRelease(a + 1), 9);
-  EXPECT_EQ(DosRelease(0), 9);
-  EXPECT_EQ(DosRelease(a), 0);
-  EXPECT_EQ(DosRelease(a), 9);
+  EXPECT_EQ(DosRelease(a + 1), DosResult::InvalidBlockAddress);
+  EXPECT_EQ(DosRelease(0), DosResult::InvalidBlockAddress);
+  EXPECT_EQ(DosRelease(a), DosResult::Success);
+  EXPECT_EQ(DosRelease(a), DosResult::InvalidBlockAddress);
 }
 
 TEST_F(DosMemoryArena, AnOverwrittenHeaderGivesCode7) {
@@ -80,10 +80,10 @@ TEST_F(DosMemoryArena, AnOverwrittenHeaderGivesCode7) {
   uint16_t b = Allocate(1);
   FarFill(FarPointer{a, 0}, 0, 17);  // one byte into the next block's header
   uint16_t size = 99, segment = 0x4321;
-  EXPECT_EQ(DosAllocate(1, size, segment), 7);
+  EXPECT_EQ(DosAllocate(1, size, segment), DosResult::MemoryBlocksDestroyed);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(segment, 0x4321);
-  EXPECT_EQ(DosRelease(b), 7);
+  EXPECT_EQ(DosRelease(b), DosResult::MemoryBlocksDestroyed);
 }
 
 }  // namespace
