@@ -24,7 +24,7 @@
 set -euo pipefail
 
 SERVER=192.0.2.1
-RECOMMENDED_VOLUME_OPTIONS="performance.write-behind off performance.quick-read off"
+RECOMMENDED_VOLUME_OPTIONS="performance.write-behind off performance.stat-prefetch off performance.quick-read off"
 RECOMMENDED_MOUNT_OPTIONS="--direct-io-mode=enable --attribute-timeout=0 --entry-timeout=0"
 VOLUME_OPTIONS=${KV_GLUSTER_VOLUME_OPTIONS-$RECOMMENDED_VOLUME_OPTIONS}
 MOUNT_OPTIONS=${KV_GLUSTER_MOUNT_OPTIONS-$RECOMMENDED_MOUNT_OPTIONS}
