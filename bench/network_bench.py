@@ -38,7 +38,9 @@ def server_requests(directory, action):
     action()
     report = bed("cli", directory, "volume", "profile", "VOLUME", "info", "cumulative")
     counts = {}
-    for match in re.finditer(r"^\s*[\d.]+\s+[\d.]+\s+us\s+[\d.]+\s+us\s+[\d.]+\s+us\s+(\d+)\s+(\w+)\s*$",
+    # The table's rows: %-latency, three latencies with their units, the
+    # number of calls, the request's name.
+    for match in re.finditer(r"^\s*[\d.]+(?:\s+[\d.]+ \w+){3}\s+(\d+)\s+(\w+)\s*$",
                              report, re.MULTILINE):
         counts[match.group(2)] = counts.get(match.group(2), 0) + int(match.group(1))
     return counts
@@ -46,7 +48,8 @@ def server_requests(directory, action):
 
 def pointer_file_calls(binary, tree, work):
     """Under strace: the pointer files opened (one per mail) and the system
-    calls made on them from open to close."""
+    calls made for them, from the look at the name before the open to the
+    close."""
     trace = os.path.join(work, "scan.trace")
     wrapper = os.path.join(work, "traced-kvscan")
     with open(wrapper, "w") as f:
@@ -60,7 +63,9 @@ def pointer_file_calls(binary, tree, work):
             call = re.match(r"^\d+\s+(\w+)\((\d+)?", line)
             if not call:
                 continue
-            if call.group(1) == "openat" and ".PTR\"" in line:
+            if call.group(1) == "newfstatat" and ".PTR\"" in line:
+                calls += 1
+            elif call.group(1) == "openat" and ".PTR\"" in line:
                 result = re.search(r"= (\d+)$", line.strip())
                 if result:
                     opens += 1
@@ -129,7 +134,7 @@ def main():
             name, sum(counts.values()),
             ", ".join("%s %d" % kv for kv in sorted(counts.items(), key=lambda kv: -kv[1]))))
     if mails:
-        print("mails (pointer-file opens): %d; system calls on each pointer file, open to close: %.1f"
+        print("mails (pointer-file opens): %d; system calls for each, name to close: %.1f"
               % (mails, calls / mails))
 
 
