@@ -37,9 +37,10 @@ void OpenCallerPort(CommPort port, uint32_t speed, uint8_t dataBits, uint8_t sto
     return;
   }
   int32_t wideSpeed = speed > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(speed);
-  if (ComOpen(port, wideSpeed, dataBits, stopBits, parity, CallerPortSettings())) return;
+  PortOpenResult opened = ComOpen(port, wideSpeed, dataBits, stopBits, parity, CallerPortSettings());
+  if (opened == PortOpenResult::Opened) return;
   WriteLocalLine("Port failed the open - 001");
-  WriteLocalLine(Text("Port open error: ") + IntToDecimal(ComLastError));
+  WriteLocalLine(Text("Port open error: ") + IntToDecimal(static_cast<uint8_t>(opened)));
   WriteLocalLine(Text("Portnumber is ") + IntToDecimal(port));
   WriteLocalLine("Aborting program...");
   EndProgram(0);

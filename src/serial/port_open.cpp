@@ -75,21 +75,21 @@ uint8_t ParityBits(char parity) {
 bool RingSizeValid(uint16_t size) { return size >= RingSizeLow && size <= RingSizeHigh; }
 
 // Both rings must fit at the same time; nothing is kept yet.
-uint8_t CheckRingRoom(PortRecord& record) {
+PortOpenResult CheckRingRoom(PortRecord& record) {
   record.RxOwned = false;
   record.TxOwned = false;
-  uint8_t code = PortOpened;
+  PortOpenResult code = PortOpenResult::Opened;
   if (IsNull(record.RxBuffer)) {
     if (LargestRingRoom() < record.RxSize) {
-      code = NoRoomForRings;
+      code = PortOpenResult::NoRoomForRings;
     } else {
       record.RxBuffer = AllocateRing(record.RxSize);
       record.RxOwned = true;
     }
   }
-  if (code == PortOpened && IsNull(record.TxBuffer)) {
+  if (code == PortOpenResult::Opened && IsNull(record.TxBuffer)) {
     if (LargestRingRoom() < record.TxSize)
-      code = NoRoomForRings;
+      code = PortOpenResult::NoRoomForRings;
     else
       record.TxOwned = true;
   }
@@ -97,12 +97,14 @@ uint8_t CheckRingRoom(PortRecord& record) {
   return code;
 }
 
-uint8_t CheckSettings(PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity) {
-  if (speed < SpeedLow || speed > DivisorClock) return SpeedOutOfRange;
-  if (dataBits < 5 || dataBits > 8) return DataBitsOutOfRange;
-  if (stopBits < 1 || stopBits > 2) return StopBitsOutOfRange;
-  if (ParityBits(parity) == 0xFF) return UnknownParity;
-  if (!RingSizeValid(record.RxSize) || !RingSizeValid(record.TxSize)) return RingSizeOutOfRange;
+PortOpenResult CheckSettings(PortRecord& record, int32_t speed, uint16_t dataBits, uint16_t stopBits,
+                             char parity) {
+  if (speed < SpeedLow || speed > DivisorClock) return PortOpenResult::SpeedOutOfRange;
+  if (dataBits < 5 || dataBits > 8) return PortOpenResult::DataBitsOutOfRange;
+  if (stopBits < 1 || stopBits > 2) return PortOpenResult::StopBitsOutOfRange;
+  if (ParityBits(parity) == 0xFF) return PortOpenResult::UnknownParity;
+  if (!RingSizeValid(record.RxSize) || !RingSizeValid(record.TxSize))
+    return PortOpenResult::RingSizeOutOfRange;
   return CheckRingRoom(record);
 }
 
@@ -200,22 +202,16 @@ void ClosePort(CommPort port, bool dropLine) {
 
 }  // namespace
 
-uint8_t ComLastError;
-
 void ComInit() {
   for (CommPort port = 1; port <= PortCountMax; ++port) SetDefaults(port);
   ResetRingHeap();
-  ComLastError = PortOpened;
   SetInterruptService(ComService);
   ChainExitStep(comExitStep, ComExit);
 }
 
-bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
-             const PortSettings& settings) {
-  if (port < 1 || port > PortCountMax) {
-    ComLastError = NoSuchPort;
-    return false;
-  }
+PortOpenResult ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
+                       const PortSettings& settings) {
+  if (port < 1 || port > PortCountMax) return PortOpenResult::NoSuchPort;
   PortRecord& record = Ports[port];
   if (record.IsOpen) {
     ComClose(port);
@@ -224,12 +220,14 @@ bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
     PortOut(UartAddress(record, uart::ModemControl), 0);
   }
   ApplySettings(record, settings);
-  ComLastError = PortOpened;
   if (parity >= 'a' && parity <= 'z') parity = static_cast<char>(parity - 'a' + 'A');
-  ComLastError = CheckSettings(record, speed, dataBits, stopBits, parity);
-  if (ComLastError == PortOpened && (PortIn(UartAddress(record, uart::InterruptId)) & uart::NotPlainUart))
-    ComLastError = NoPlainUart;
-  if (ComLastError != PortOpened) return false;
+  PortOpenResult checked = CheckSettings(record, speed, dataBits, stopBits, parity);
+  // The UART is asked only once the settings pass (reading its register
+  // clears a pending transmit interrupt).
+  if (checked == PortOpenResult::Opened &&
+      (PortIn(UartAddress(record, uart::InterruptId)) & uart::NotPlainUart))
+    checked = PortOpenResult::NoPlainUart;
+  if (checked != PortOpenResult::Opened) return checked;
 
   if (IsNull(record.RxBuffer)) record.RxBuffer = AllocateRing(record.RxSize);
   if (IsNull(record.TxBuffer)) record.TxBuffer = AllocateRing(record.TxSize);
@@ -247,15 +245,14 @@ bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits,
   if (!JoinSlot(port, record)) {
     // The rings just taken are given back, so a failed open keeps nothing.
     ReleaseOwnedRings(record);
-    ComLastError = NoInterruptSlot;
-    return false;
+    return PortOpenResult::NoInterruptSlot;
   }
   record.IsOpen = true;
   PortOut(UartAddress(record, uart::ModemControl), ModemLinesUp);
   PortOut(UartAddress(record, uart::InterruptEnable), uart::EnableEvery);
   EnableInterrupts();
   record.TxAllowed = !SetLineHolds(record);
-  return true;
+  return PortOpenResult::Opened;
 }
 
 void ComClose(CommPort port) { ClosePort(port, true); }

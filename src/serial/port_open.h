@@ -5,9 +5,10 @@
 #include "serial/port_settings.h"
 #include "support/comm_port.h"
 
-// What a port open found, as ComLastError holds it.
-enum PortOpenResult : uint8_t {
-  PortOpened = 0,
+// What a port open found: Opened, or why the port stays closed (the
+// number the start-up's report shows).
+enum class [[nodiscard]] PortOpenResult : uint8_t {
+  Opened = 0,
   NoSuchPort = 1,
   SpeedOutOfRange = 2,
   DataBitsOutOfRange = 3,
@@ -19,13 +20,10 @@ enum PortOpenResult : uint8_t {
   NoInterruptSlot = 9,
 };
 
-// The result of the latest port open, one of PortOpenResult.
-extern uint8_t ComLastError;
-
 // Start-up step: every port closed with the driver's settings; chains ComExit.
 void ComInit();
-bool ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
-             const PortSettings& settings);
+PortOpenResult ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
+                       const PortSettings& settings);
 void ComClose(CommPort port);
 void ComCloseKeepLine(CommPort port);
 void ComExit();

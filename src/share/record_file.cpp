@@ -44,7 +44,8 @@ DosResult ReadRecord(RecordFile& file, void* record) {
 
 uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords) {
   uint16_t done = 0;
-  EndIfIoFailed(DosReadFileFar(file.handle, buffer, static_cast<uint16_t>(maxRecords * file.recordSize), done));
+  uint16_t bytes = static_cast<uint16_t>(maxRecords * file.recordSize);
+  EndIfIoFailed(DosReadFileFar(file.handle, buffer, bytes, done));
   return static_cast<uint16_t>(done / file.recordSize);
 }
 

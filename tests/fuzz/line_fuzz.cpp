@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<hosted::LineSide> line = std::make_unique<serial_testing::FakeLine>(traffic.far);
     hosted::SerialPort(Port).Attach(traffic.telnet ? hosted::TelnetOver(std::move(line)) : std::move(line));
     ComInit();
-    if (!ComOpen(Port, 19200, 8, 1, 'N', FlowControl(flags))) __builtin_trap();
+    if (ComOpen(Port, 19200, 8, 1, 'N', FlowControl(flags)) != PortOpenResult::Opened) __builtin_trap();
     while (!input.Empty()) RunOperation(input, traffic);
     ComExit();
   });

@@ -81,7 +81,7 @@ def program_messages():
 def port_open_errors():
     """The codes of the port open's results but success."""
     code = read("serial/port_open.h")
-    results = code.split("enum PortOpenResult")[1].split("};")[0]
+    results = code.split("PortOpenResult : uint8_t {")[1].split("};")[0]
     return {int(n) for n in re.findall(r"= (\d+),", results)} - {0}
 
 

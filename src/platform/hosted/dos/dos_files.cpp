@@ -131,7 +131,8 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
 DosResult CheckTransfer(const OpenFile* file, bool allowed, uint16_t count) {
   if (!file) return DosResult::InvalidHandle;
   if (!allowed) return DosResult::AccessDenied;
-  return hosted::RangeLockedByOther(file->fd, file->position, count) ? DosResult::AccessDenied : DosResult::Success;
+  bool locked = hosted::RangeLockedByOther(file->fd, file->position, count);
+  return locked ? DosResult::AccessDenied : DosResult::Success;
 }
 
 DosResult Transfer(OpenFile& file, ssize_t result, uint16_t& done) {

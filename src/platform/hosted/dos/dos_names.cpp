@@ -92,7 +92,8 @@ DosResult DosComponent(const std::string& part, bool last, std::string& kept) {
     kept = part.substr(0, 8);
     return DosResult::Success;
   }
-  if (part.find('.', dot + 1) != std::string::npos) return last ? DosResult::FileNotFound : DosResult::PathNotFound;
+  if (part.find('.', dot + 1) != std::string::npos)
+    return last ? DosResult::FileNotFound : DosResult::PathNotFound;
   std::string extension = part.substr(dot + 1, 3);
   kept = part.substr(0, std::min<size_t>(dot, 8)) + (extension.empty() ? "" : "." + extension);
   return DosResult::Success;
@@ -114,8 +115,10 @@ DosResult Components(const char* name, bool asDos, std::vector<std::string>& par
   }
   parts = written;
   if (!asDos) return DosResult::Success;
-  for (size_t i = 0; i < written.size(); ++i)
-    if (DosResult error = DosComponent(written[i], i + 1 == written.size(), parts[i]); Failed(error)) return error;
+  for (size_t i = 0; i < written.size(); ++i) {
+    DosResult error = DosComponent(written[i], i + 1 == written.size(), parts[i]);
+    if (Failed(error)) return error;
+  }
   return DosResult::Success;
 }
 
