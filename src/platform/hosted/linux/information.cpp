@@ -40,6 +40,8 @@ const char Usage[] =
     "  stdio                    standard input and output\n"
     "  none                     nothing on the port\n"
     "  any but none may end in \",telnet\" (the line speaks telnet).\n"
+    "A door on stdio or a socket fd:N has no local console unless\n"
+    "KVSCAN_LOCAL_CONSOLE=tty makes it the controlling terminal.\n"
     "\n"
     "Exit code 0 after a run or an orderly stop, 1 when a local run cannot\n"
     "create its door file, the DOS error code after a fatal I/O error, and\n"

@@ -1,5 +1,6 @@
-// Where the local console is: standard input and output, or the
-// controlling terminal when a caller's line uses standard input and output.
+// Where the local console is: standard input and output; when a caller's
+// line is standard input and output or a socket handed over (fd:N), none,
+// unless KVSCAN_LOCAL_CONSOLE=tty asks for the controlling terminal.
 #pragma once
 
 namespace hosted {
