@@ -24,10 +24,11 @@ FRAME = re.compile(r"\\n(\d+) bytes \(")
 RETURN_ADDRESS = 4
 ENTRY = "_Z11ProgramMainv"
 # The program's other entries, which only a machine calls (the Linux one, at
-# a stop signal or a failed screen) and never an exit step: no indirect call
-# leads to them.
+# a stop signal, a failed screen or keyboard) and never an exit step: no
+# indirect call leads to them.
 MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh",
-                   "_Z26StopProgramForFailedScreen9DosResult"}
+                   "_Z26StopProgramForFailedScreen9DosResult",
+                   "_Z19LocalKeyboardFailed9DosResult"}
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
 INTERRUPT_ENTRY = 6 + 32 + 8 + 6

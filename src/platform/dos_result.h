@@ -23,6 +23,8 @@ enum class [[nodiscard]] DosResult : uint16_t {
   InvalidDrive = 15,
   // A device that takes no more output.
   WriteFault = 29,
+  // A device whose input failed.
+  ReadFault = 30,
   GeneralFailure = 31,
   DiskFull = 39,
   FileExists = 80,

@@ -1,6 +1,7 @@
 #include "run/program_main.h"
 
 #include "host/door_info.h"
+#include "host/local_mode.h"
 #include "host/switches.h"
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
@@ -32,8 +33,19 @@ void StopProgramAsHungUp() { EndForLostCarrier(); }
 
 void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
 
-void StopProgramForFailedScreen(DosResult result) {
-  WriteAlert(".    Unable to write to the local screen");
+namespace {
+// The fatal I/O end of a local console that failed, told in the alert log.
+[[noreturn]] void EndForFailedConsole(const Text& failure, DosResult result) {
+  WriteAlert(".    " + failure);
   WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + IoErrorText(result));
   FatalIoError(result);
+}
+}  // namespace
+
+void StopProgramForFailedScreen(DosResult result) {
+  EndForFailedConsole("Unable to write to the local screen", result);
+}
+
+void LocalKeyboardFailed(DosResult result) {
+  if (LocalModeRequested()) EndForFailedConsole("Unable to read the local keyboard", result);
 }

@@ -13,3 +13,7 @@
 // Ends the run when the local screen can take no more output: the fatal
 // I/O end of `result`, told in the alert log.
 [[noreturn]] void StopProgramForFailedScreen(DosResult result);
+// The local keyboard can give no more keys (it failed with `result`): a
+// local run, which has no other keys, ends as for the screen; a remote run
+// goes on with its caller.
+void LocalKeyboardFailed(DosResult result);

@@ -3,7 +3,8 @@
 // through the exit chain. A hang-up signal ends the run as a lost carrier
 // does; SIGTERM and SIGINT end it with exit status 128 + the signal, as a
 // shell reports a process the signal ended. A local screen whose output
-// fails ends it as a fatal I/O error. The memory the platform needs is
+// fails ends it as a fatal I/O error, a local keyboard that fails a local
+// run too. The memory the platform needs is
 // taken before anything else.
 #include <signal.h>
 
@@ -27,6 +28,6 @@ int main(int argc, char** argv, char** envp) {
   hosted::AnswerInformationRequest(argc, argv);
   hosted::TakeStartUpMemory();
   hosted::StartProcess(argc, argv, envp);
-  hosted::CatchStopSignals(StopRun, StopProgramForFailedScreen);
+  hosted::CatchStopSignals({StopRun, StopProgramForFailedScreen, LocalKeyboardFailed});
   ProgramMain();
 }

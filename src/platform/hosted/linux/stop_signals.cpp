@@ -11,9 +11,9 @@
 namespace hosted {
 namespace {
 volatile sig_atomic_t waitingSignal = 0;
-void (*stopRun)(int) = nullptr;
-void (*stopRunForOutput)(DosResult) = nullptr;
+RunStops answers{};
 DosResult failedOutput = DosResult::Success;
+DosResult failedKeyboard = DosResult::Success;
 bool stopping = false;
 // The handler writes a byte to the pipe, so a wait that watches its read
 // end wakes even when the signal came just before the wait began.
@@ -27,9 +27,8 @@ void NoteSignal(int signal) {
 }
 }  // namespace
 
-void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(DosResult result)) {
-  stopRun = stop;
-  stopRunForOutput = stopForOutput;
+void CatchStopSignals(const RunStops& stops) {
+  answers = stops;
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action {};
   action.sa_handler = NoteSignal;
@@ -55,17 +54,18 @@ void StopForFailedOutput(DosResult result) {
   if (!Failed(failedOutput)) failedOutput = result;
 }
 
+void StopForFailedKeyboard(DosResult result) { failedKeyboard = result; }
+
 void ActOnStopSignal() {
   if (stopping || AnyFileOpenForWriting()) return;
   // The exit steps call the platform too: the run stops once.
-  if (waitingSignal && stopRun) {
-    stopping = true;
-    stopRun(waitingSignal);
-  }
-  if (Failed(failedOutput) && stopRunForOutput) {
-    stopping = true;
-    stopRunForOutput(failedOutput);
-  }
+  stopping = true;
+  if (waitingSignal && answers.signal) answers.signal(waitingSignal);
+  if (Failed(failedOutput) && answers.failedOutput) answers.failedOutput(failedOutput);
+  DosResult keyboard = failedKeyboard;
+  failedKeyboard = DosResult::Success;
+  if (Failed(keyboard) && answers.failedKeyboard) answers.failedKeyboard(keyboard);
+  stopping = false;
 }
 
 }  // namespace hosted

@@ -1,5 +1,6 @@
 // What stops a run from outside the program: the signals SIGHUP, SIGTERM
-// and SIGINT, and a local screen whose output has failed. A handler only
+// and SIGINT, a local screen whose output has failed, and a local keyboard
+// whose input has failed (which the program may also let go on). A handler only
 // notes the signal and wakes every wait of the platform; the run is stopped
 // at the next platform call at which no file is open for writing, so a log
 // entry being written is finished first and the program's exit steps run as
@@ -11,15 +12,26 @@
 
 namespace hosted {
 
+// How the program answers each: `signal` and `failedOutput` end the run,
+// `failedKeyboard` ends it or returns for the run to go on without keys.
+struct RunStops {
+  void (*signal)(int signal);
+  void (*failedOutput)(DosResult result);
+  void (*failedKeyboard)(DosResult result);
+};
+
 // Catches the three signals from now on (before the screen starts, so the
-// screen library leaves them to us); `stop` ends the run for one of them,
-// `stopForOutput` for a failed output. The signals interrupt the calls they
-// come in (no restart).
-void CatchStopSignals(void (*stop)(int signal), void (*stopForOutput)(DosResult result));
+// screen library leaves them to us), answered as `stops` says. The signals
+// interrupt the calls they come in (no restart).
+void CatchStopSignals(const RunStops& stops);
 
 // The local screen's output can take nothing more (the DOS error `result`):
 // the run is stopped as for a signal.
 void StopForFailedOutput(DosResult result);
+
+// The local keyboard's input has failed (the DOS error `result`): the
+// program is told as a signal is acted on, once.
+void StopForFailedKeyboard(DosResult result);
 
 // A signal waits to stop the run.
 bool StopSignalWaiting();
@@ -34,8 +46,8 @@ int StopSignalDescriptor();
 // a signal that can stop the run came first.
 bool WaitForDescriptor(int fd, short events);
 
-// Stops the run when a signal or a failed output waits and no file is open
-// for writing.
+// Acts on a signal, a failed output or a failed keyboard when one waits and
+// no file is open for writing.
 void ActOnStopSignal();
 
 }  // namespace hosted

@@ -18,6 +18,7 @@
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/clock.h"
 #include "platform/hosted/linux/local_console.h"
+#include "platform/hosted/linux/stop_signals.h"
 #include "platform/hosted/linux/terminal_display.h"
 #include "platform/hosted/linux/terminal_keys.h"
 #include "platform/hosted/pc/idle.h"
@@ -114,7 +115,10 @@ void ReadInputBytes(int timeoutMilliseconds) {
     uint8_t buffer[256];
     ssize_t count = read(InputDescriptor(), buffer, sizeof buffer);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // No key comes after the end of input, nor after a read that failed;
+    // the program decides what a failed keyboard means for the run.
     if (count <= 0) inputEnded = true;
+    if (count < 0) StopForFailedKeyboard(DosResult::ReadFault);
     if (count > 0) inputBytes.insert(inputBytes.end(), buffer, buffer + count);
     timeoutMilliseconds = 0;
   }
