@@ -9,9 +9,12 @@ as columns of text (long cells wrapped within their column), code blocks
 kept as written. A line that is only an image, ![caption](images/NAME.png),
 becomes the caption and the 80 x 25 text of the screen dump
 images/NAME.dump beside the picture (4000 bytes: character and attribute of
-each cell, row by row), without its trailing blank rows and spaces: a screen
-row may use all 80 columns. A missing dump, a character that code page 437
-lacks, or a code line too long for the page stops the tool with an error.
+each cell, row by row), without its trailing blank rows and spaces and cut to
+the page's 79 columns (a DOS screen that is sent 80 characters and a line end
+shows an empty line after them). Text in single emphasis (*file*) stands for
+a value and is shown in angle brackets (<file>). A table cell is wrapped only
+between words. A missing dump, a character that code page 437 lacks, or a
+code line or table too wide for the page stops the tool with an error.
 """
 
 import os
@@ -42,8 +45,9 @@ class DocError(Exception):
 
 
 def inline(text):
-    """Markdown inline markup as plain text: code spans, emphasis and links
-    lose their marks (a link to another site keeps its address)."""
+    """Markdown inline markup as plain text: code spans, strong emphasis and
+    links lose their marks (a link to another site keeps its address), a
+    value in single emphasis is put in angle brackets."""
     spans = []
 
     def keep(match):
@@ -54,7 +58,7 @@ def inline(text):
     text = re.sub(r"!?\[([^\]]*)\]\((https?://[^)\s]+)\)", r"\1 (\2)", text)
     text = re.sub(r"!?\[([^\]]*)\]\([^)]*\)", r"\1", text)
     text = re.sub(r"\*\*(.+?)\*\*|__(.+?)__", lambda m: m.group(1) or m.group(2), text)
-    text = re.sub(r"(?<![\w*])\*(?!\s)(.+?)(?<!\s)\*(?![\w*])", r"\1", text)
+    text = re.sub(r"(?<![\w*])\*(?!\s)(.+?)(?<!\s)\*(?![\w*])", r"<\1>", text)
     text = re.sub(r"\\([\\`*_{}\[\]()#+\-.!|<>])", r"\1", text)
     return re.sub(r"\0(\d+)\0", lambda m: spans[int(m.group(1))].strip(), text)
 
@@ -65,7 +69,8 @@ def wrap(text, first="", rest=""):
 
 
 def screen_rows(dump_path):
-    """The rows of a 4000-byte screen dump as text, trailing blanks removed."""
+    """The rows of a 4000-byte screen dump as text, trailing blanks removed,
+    at most the page's width."""
     try:
         with open(dump_path, "rb") as handle:
             cells = handle.read()
@@ -74,7 +79,7 @@ def screen_rows(dump_path):
     if len(cells) != SCREEN_COLUMNS * SCREEN_ROWS * 2:
         raise DocError(f"screen dump {dump_path}: {len(cells)} bytes, not 4000")
     characters = cells[0::2].replace(b"\0", b" ").decode("cp437")
-    rows = [characters[row * SCREEN_COLUMNS:(row + 1) * SCREEN_COLUMNS].rstrip()
+    rows = [characters[row * SCREEN_COLUMNS:row * SCREEN_COLUMNS + WIDTH].rstrip()
             for row in range(SCREEN_ROWS)]
     while rows and not rows[-1]:
         rows.pop()
@@ -88,28 +93,55 @@ def heading(level, text):
     return lines + [("=" if level == 1 else "-") * max(len(line) for line in lines)]
 
 
-def fit_columns(natural, available):
-    """Column widths that fit `available` columns, taking from the widest."""
-    widths = list(natural)
-    while sum(widths) > available and max(widths) > 6:
-        widest = widths.index(max(widths))
-        widths[widest] -= 1
-    if sum(widths) > available:
-        raise DocError("a table has too many columns for the page")
+def cell_lines(cell, width):
+    return textwrap.wrap(cell, width, break_long_words=False, break_on_hyphens=False) or [""]
+
+
+def fit_columns(cells, available):
+    """Column widths that fit `available` columns: each step narrows by one
+    the column that costs the table the fewest extra lines (the widest of
+    those), never below its longest word."""
+    count = len(cells[0])
+    widths = [max(len(row[column]) for row in cells) for column in range(count)]
+    least = [max(len(word) for row in cells for word in row[column].split() or [""])
+             for column in range(count)]
+    heights = {}
+
+    def height(row, column, width):
+        key = (row, column, width)
+        if key not in heights:
+            heights[key] = len(cell_lines(cells[row][column], width))
+        return heights[key]
+
+    def table_lines(trial):
+        return sum(max(height(row, column, trial[column]) for column in range(count))
+                   for row in range(len(cells)))
+
+    while sum(widths) > available:
+        narrowable = [column for column in range(count) if widths[column] > least[column]]
+        if not narrowable:
+            raise DocError("a table has too many columns for the page")
+        trials = {column: widths[:column] + [widths[column] - 1] + widths[column + 1:]
+                  for column in narrowable}
+        best = min(narrowable, key=lambda column: (table_lines(trials[column]), -widths[column]))
+        widths = trials[best]
     return widths
 
 
 def table(rows):
+    """A table as columns of text. A cell wraps between words only; when a
+    row takes more than one line, an empty line parts the rows."""
     cells = [[inline(cell.strip()) for cell in re.split(r"(?<!\\)\|", row.strip().strip("|"))]
              for row in rows]
     count = max(len(row) for row in cells)
     cells = [row + [""] * (count - len(row)) for row in cells]
-    natural = [max(len(row[column]) for row in cells) for column in range(count)]
-    widths = fit_columns(natural, WIDTH - len(COLUMN_GAP) * (count - 1))
+    widths = fit_columns(cells, WIDTH - len(COLUMN_GAP) * (count - 1))
+    laid_out = [[cell_lines(cell, width) for cell, width in zip(row, widths)] for row in cells]
+    parted = any(len(part) > 1 for row in laid_out[1:] for part in row)
     lines = []
-    for index, row in enumerate(cells):
-        wrapped = [textwrap.wrap(cell, width, break_on_hyphens=False) or [""]
-                   for cell, width in zip(row, widths)]
+    for index, wrapped in enumerate(laid_out):
+        if index > 1 and parted:
+            lines.append("")
         for line in range(max(len(parts) for parts in wrapped)):
             parts = [(part[line] if line < len(part) else "").ljust(width)
                      for part, width in zip(wrapped, widths)]

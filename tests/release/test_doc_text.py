@@ -1,7 +1,8 @@
 """tools/doc_text.py on a small manual: the text of KVSCAN.DOC keeps to 79
-columns (a screen's rows to 80) in code page 437 with CR LF line ends, sets
-headings, lists, tables and code as text, puts a screen dump's text where the
-picture is, and stops loudly on what it cannot render."""
+columns, a screen's rows too, in code page 437 with CR LF line ends, sets
+headings, lists, tables and code as text (a table's words never split, a
+value in angle brackets), puts a screen dump's text where the picture is,
+and stops loudly on what it cannot render."""
 
 import os
 import subprocess
@@ -32,6 +33,7 @@ the edge of the page, because it goes on and on well past seventy-nine columns.
 | message | meaning |
 |---|---|
 | "Unable to find KVDOORS.DAT" | the host wrote no door-information file in the node's directory before it started the door, so there is nothing to read at all |
+| `Unable to find` *file* | `/LOG=C:\\KV\\WORK\\A_LONG_DIRECTORY_NAME_THERE\\CALLERS.LOG` |
 
 ```
 IF ERRORLEVEL 1 GOTO trouble
@@ -79,11 +81,10 @@ class DocText(unittest.TestCase):
         self.assertNotIn(b"\n", data.replace(b"\r\n", b""))
         self.assertTrue(data.endswith(b"\r\n"))
         lines = data.decode("cp437").split("\r\n")[:-1]
-        rule = "\u2550" * 80
+        rule = "\u2550" * 79  # the screen's 80th column is cut
         self.assertIn(rule, lines)
         for line in lines:
-            if line != rule:
-                self.assertLessEqual(len(line), 79, line)
+            self.assertLessEqual(len(line), 79, line)
         text = "\n".join(lines)
         for shown in ("THE MANUAL\n==========", "Screens\n-------",
                       "Screen: The local screen\n\nKVSCAN \u00c7t\u00e9\n\n" + rule + "\n\n  - an item",
@@ -100,7 +101,12 @@ class DocText(unittest.TestCase):
         self.assertEqual(lines[header + 2][meaning_column:].split()[0:3], ["the", "host", "wrote"])
         self.assertGreater(sum(1 for line in lines[header + 2:] if line[:meaning_column].strip() == ""
                                and line[meaning_column:].strip()), 0)
-        self.assertIn(b"\xcd" * 80, data)  # the double rule in code page 437
+        # A wrapped row is parted from the next; a word is never split.
+        self.assertIn("Unable to find <file>", text)
+        self.assertIn("/LOG=C:\\KV\\WORK\\A_LONG_DIRECTORY_NAME_THERE\\CALLERS.LOG", text)
+        self.assertEqual(lines[lines.index(next(line for line in lines
+                                                 if line.startswith("Unable to find <file>"))) - 1], "")
+        self.assertIn(b"\xcd" * 79, data)  # the double rule in code page 437
 
     def test_stops_on_what_it_cannot_render(self):
         cases = [("a missing screen dump", MANUAL, None, "local.dump"),
