@@ -3,8 +3,8 @@
 
     dos_release.py ARCHIVE.ZIP FILE...
 
-Each FILE goes into the archive under its own name, which must be a DOS
-8.3 name in capitals. A .EXE, and a .DOC that doc_text.py made, go in as
+Each FILE goes into the archive under its own name, or under NAME when it
+is given as NAME=FILE; the name must be a DOS 8.3 name in capitals. A .EXE, and a .DOC that doc_text.py made, go in as
 they are; every other file is UTF-8 text and goes in as code page 437 with
 CR LF line ends.
 """
@@ -29,8 +29,9 @@ def dos_text(data):
                             for number, line in enumerate(lines, 1)])
 
 
-def stage(path, directory):
-    name = os.path.basename(path)
+def stage(argument, directory):
+    name, _, path = argument.rpartition("=")
+    name = name or os.path.basename(path)
     if not DOS_NAME.match(name):
         raise SystemExit(f"dos_release.py: {name} is not a DOS 8.3 name in capitals")
     with open(path, "rb") as handle:

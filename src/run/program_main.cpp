@@ -5,6 +5,7 @@
 #include "host/switches.h"
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
+#include "run/information_request.h"
 #include "run/run_scan.h"
 #include "serial/port_open.h"
 #include "share/io_errors.h"
@@ -18,6 +19,7 @@
 // The start-up steps in their order; later steps rely on earlier ones (the
 // door file reader already asks for switches).
 void ProgramMain() {
+  AnswerInformationRequest();
   DetectVideo();
   BuildCommandLine();
   CheckLogSwitches();

@@ -1,10 +1,13 @@
 """The Debian package and the .tar.gz that CPack makes of the release tree:
-the package names its shared-library dependencies, and the kvscan unpacked
-from it (into a scratch root, so the machine stays as it was) runs the
-sample scan that it brings along, and apt would install it; the .tar.gz
-holds the same files."""
+lintian accepts the package; it names its shared-library dependencies, has
+a wrapped description with a summary, the machine-readable copyright file,
+the changelog and compressed man pages; the kvscan unpacked from it (into a
+scratch root, so the machine stays as it was) runs the sample scan that it
+brings along, and apt would install it; the .tar.gz holds the same files."""
 
+import gzip
 import os
+import re
 import subprocess
 import tarfile
 import tempfile
@@ -35,13 +38,49 @@ class Packages(unittest.TestCase):
         self.assertEqual(os.path.basename(self.deb), f"kvscan_1.2.0_{self.field('Architecture')}.deb")
         self.assertEqual(self.field("Package"), "kvscan")
         self.assertEqual(self.field("Version"), "1.2.0")
-        self.assertEqual(self.field("Maintainer"), "The KVSCAN project")
+        self.assertEqual(self.field("Maintainer"), "The KVSCAN developers <kvscan@example.org>")
         depends = self.field("Depends")
         for library in ("libc6", "libncursesw6", "libtelnet2"):
             self.assertIn(library, depends)
         info = subprocess.run(["dpkg-deb", "-I", self.deb], check=True, stdout=subprocess.PIPE,
                               text=True).stdout
         self.assertIn("Depends: " + depends, info)
+
+    def test_lintian_accepts_it(self):
+        # Errors and warnings fail; the remaining information tags are the
+        # door's own message texts (kept as sysops know them) and build
+        # hardening notes.
+        checked = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(checked.returncode, 0, checked.stdout)
+        self.assertNotRegex(checked.stdout, r"(?m)^[EW]: ")
+
+    def test_description_has_a_summary_and_a_wrapped_long_part(self):
+        summary, *long_part = self.field("Description").splitlines()
+        self.assertEqual(summary, "message base scan door for the Kestovar bulletin-board host")
+        self.assertGreater(len(long_part), 3)
+        for line in long_part:
+            self.assertTrue(line.startswith(" ") and len(line) <= 80, line)
+        self.assertIn(" .", long_part)
+        self.assertNotIn("&", "".join(long_part))
+
+    def test_copyright_changelog_and_man_pages(self):
+        with tempfile.TemporaryDirectory(prefix="kvscan-root-") as root:
+            subprocess.run(["dpkg-deb", "-x", self.deb, root], check=True)
+            doc = os.path.join(root, "usr/share/doc/kvscan")
+            with open(os.path.join(doc, "copyright")) as handle:
+                copyright_file = handle.read()
+            with gzip.open(os.path.join(doc, "changelog.gz"), "rt") as handle:
+                changelog = handle.read()
+            for page in ("kvscan.1.gz", "kvscan_hold.1.gz"):
+                with gzip.open(os.path.join(root, "usr/share/man/man1", page), "rt") as handle:
+                    self.assertTrue(handle.read().startswith(".TH "), page)
+        self.assertTrue(copyright_file.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Copyright: 2026 The KVSCAN developers\nLicense: Expat\n", copyright_file)
+        self.assertIn(" Permission is hereby granted, free of charge", copyright_file)
+        self.assertRegex(changelog, r"^kvscan \(1\.2\.0\) unstable; urgency=medium\n")
+        self.assertRegex(changelog, r"\n -- The KVSCAN developers <[^>]+>  \w{3}, \d\d \w{3} 2026 ")
 
     def test_apt_would_install_it(self):
         # apt's simulation resolves the dependencies as an install would,
@@ -54,7 +93,7 @@ class Packages(unittest.TestCase):
     def test_unpacked_package_runs_the_sample_scan(self):
         with tempfile.TemporaryDirectory(prefix="kvscan-root-") as root:
             subprocess.run(["dpkg-deb", "-x", self.deb, root], check=True)
-            for path in ("usr/share/man/man1/kvscan.1", "usr/share/doc/kvscan/sysop.md"):
+            for path in ("usr/share/man/man1/kvscan.1.gz", "usr/share/doc/kvscan/sysop.md"):
                 self.assertTrue(os.path.isfile(os.path.join(root, path)), path)
             code, output = release.run_sample_scan(os.path.join(root, "usr/bin/kvscan"),
                                                    os.path.join(root, "usr/share/kvscan/sample"))
