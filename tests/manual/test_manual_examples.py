@@ -1,13 +1,17 @@
 """Runs every Linux command example of the manual (its ```sh blocks) with
 the built kvscan: /srv/bbs stands for a copy of the sample host in a
-temporary directory and port 2323 for a free port. A block that is a
-script (#! first) is saved where its second line says; the others run in
-bash. Each block is one case of the table below, found by its first
-comment line, so a new example without a case fails."""
+temporary directory, port 2323 for a free port, and the package's files
+(the sample host, the telnet service examples) and the places the manual
+installs them to (/usr/local/bin, /etc/systemd/system) for directories of
+the source tree and of the test. The others run in bash; commands that would
+change the machine (useradd, chown, systemctl) are stand-ins that record
+how they were called. Each block is one case of the table below, found by
+its first comment line, so a new example without a case fails."""
 
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import threading
@@ -18,6 +22,9 @@ from harness.caller import Caller
 from harness.ports import free_port
 from harness.texts import SELECTION_PROMPT, scan_all
 from manual_text import SOURCE_DIR, code_blocks
+
+# Stand-ins for the commands that change the machine: each records its call.
+RECORDING_COMMANDS = ("useradd", "chown", "systemctl")
 
 IAC = 255
 
@@ -50,9 +57,7 @@ class ManualExamples(unittest.TestCase):
 
     @staticmethod
     def title(block):
-        lines = block.splitlines()
-        first = lines[1] if lines[0].startswith("#!") else lines[0]
-        return first.lstrip("# ").split(":")[0]
+        return block.splitlines()[0].lstrip("# ").split(":")[0]
 
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="kvscan-manual-")
@@ -62,39 +67,93 @@ class ManualExamples(unittest.TestCase):
         bin_dir = os.path.join(self.root, "bin")
         os.makedirs(bin_dir)
         os.symlink(os.environ["KVSCAN_BIN"], os.path.join(bin_dir, "kvscan"))
+        self.calls = os.path.join(self.root, "calls")
+        for command in RECORDING_COMMANDS:
+            path = os.path.join(bin_dir, command)
+            with open(path, "w") as handle:
+                handle.write(f'#!/bin/sh\necho "{command} $*" >> "{self.calls}"\n')
+            os.chmod(path, 0o755)
+        self.local_bin = os.path.join(self.root, "usr", "local", "bin")
+        self.units = os.path.join(self.root, "etc", "systemd", "system")
+        for directory in (self.local_bin, self.units):
+            os.makedirs(directory)
         self.port = free_port()
         self.addCleanup(self.port.close)
-        self.environment = {"PATH": bin_dir + ":/usr/bin:/bin", "HOME": self.root,
+        self.environment = {"PATH": bin_dir + ":/usr/bin:/bin:/usr/sbin:/sbin", "HOME": self.root,
                             "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")}
 
     def text_of(self, title):
-        return (self.blocks[title].replace("/srv/bbs", self.srv)
-                .replace("2323", str(self.port.number)))
+        places = {"/usr/share/kvscan/sample": os.path.join(SOURCE_DIR, "sample"),
+                  "/usr/share/doc/kvscan/examples": os.path.join(SOURCE_DIR, "dist", "linux"),
+                  "/usr/local/bin": self.local_bin, "/etc/systemd/system": self.units,
+                  "/srv/bbs": self.srv, "2323": str(self.port.number)}
+        text = self.blocks[title]
+        for place, here in places.items():
+            text = text.replace(place, here)
+        return text
 
     def run_block(self, title, keys=b""):
         return subprocess.run(["bash", "-e", "-c", self.text_of(title)], input=keys,
                               capture_output=True, env=self.environment, cwd=self.root, timeout=120)
 
-    def save_script(self, title):
-        text = self.text_of(title)
-        path = text.splitlines()[1].lstrip("# ").split(":")[0]
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
-        os.chmod(path, 0o755)
+    def recorded_calls(self):
+        with open(self.calls) as handle:
+            return handle.read().splitlines()
 
     def test_every_example_has_its_case(self):
         self.assertEqual(sorted(self.blocks), sorted(CASES))
 
-    def test_local_test_mode(self):
-        result = self.run_block("Try the door at the console in local test mode", keys=b"S")
+    def test_quick_start(self):
+        shutil.rmtree(self.srv)  # the example makes it of the packaged sample
+        result = self.run_block("Quick start", keys=b"S")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn(b"<<<<<     Running this program locally     >>>>>", result.stdout)
         self.assertIn(SELECTION_PROMPT + b"S", result.stdout)
         self.assertTrue(result.stdout.endswith(b"kvscan ended with exit code 0\n"))
+        self.assertTrue(os.path.isdir(os.path.join(self.srv, "KV", "WORK")))
+        left = [name for _, _, names in os.walk(self.srv) for name in names if name == "KVDOORS.DAT"]
+        self.assertEqual(left, [], "the local test leaves no door file in the host tree")
+
+    def test_set_up_the_telnet_service(self):
+        result = self.run_block("Set up the telnet service")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.access(os.path.join(self.local_bin, "kvscan-call"), os.X_OK))
+        self.assertEqual(sorted(os.listdir(self.units)), ["kvscan.socket", "kvscan@.service"])
+        for log in ("KV/WORK/CALLERS.LOG", "KV/DATA/HEYSYSOP.LOG", "PRIVATE.LOG"):
+            self.assertTrue(os.path.isfile(os.path.join(self.srv, log)), log)
+        calls = self.recorded_calls()
+        self.assertEqual(calls[0], "useradd --system --user-group --no-create-home "
+                                   "--shell /usr/sbin/nologin kvscan")
+        self.assertEqual(calls[1], "chown kvscan:kvscan KV/WORK/CALLERS.LOG KV/DATA/HEYSYSOP.LOG "
+                                   "PRIVATE.LOG")
+        self.assertEqual(calls[2:], ["systemctl daemon-reload", "systemctl enable --now kvscan.socket"])
+        with open(os.path.join(self.units, "kvscan@.service")) as handle:
+            service = handle.read()
+        self.assertIn("ExecStart=/usr/local/bin/kvscan-call\nUser=kvscan\nGroup=kvscan\n", service)
+
+    @unittest.skipUnless(os.geteuid() == 0, "runuser needs root")
+    def test_check_of_the_doors_user(self):
+        title = "Check what the door's user can read and write"
+        self.blocks[title] = self.blocks[title].replace("user=kvscan", "user=nobody")
+        hidden = self.run_block(title)
+        self.assertEqual(hidden.returncode, 0, hidden.stderr)
+        self.assertIn(b"nobody cannot read " + self.srv.encode() + b"/KV\n", hidden.stdout)
+        # Everything readable, the three logs made and writable for all.
+        for directory, _, _ in os.walk(self.root):
+            os.chmod(directory, 0o755)
+        for log in ("KV/WORK/CALLERS.LOG", "KV/DATA/HEYSYSOP.LOG", "PRIVATE.LOG"):
+            path = os.path.join(self.srv, log)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            open(path, "a").close()
+            os.chmod(path, 0o666)
+        self.assertEqual(self.run_block(title).stdout, b"")
+        private_log = os.path.join(self.srv, "PRIVATE.LOG")
+        os.chmod(private_log, stat.S_IRUSR | stat.S_IWUSR)
+        self.assertEqual(self.run_block(title).stdout,
+                         b"nobody cannot write " + private_log.encode() + b"\n")
 
     def listener_case(self, title):
-        self.save_script("/srv/bbs/bin/kvscan-call")
+        shutil.copy(os.path.join(SOURCE_DIR, "dist", "linux", "kvscan-call"), self.local_bin)
         listener = subprocess.Popen(["bash", "-e", "-c", self.text_of(title)], env=self.environment,
                                     cwd=self.root, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                     start_new_session=True)
@@ -131,9 +190,10 @@ class ManualExamples(unittest.TestCase):
         self.listener_case("Serve telnet callers on port 2323 with socat")
 
 
-CASES = ["Try the door at the console in local test mode", "/srv/bbs/bin/kvscan-call",
+CASES = ["Quick start", "Set up the telnet service",
          "Serve telnet callers on port 2323 with systemd-socket-activate",
-         "Serve telnet callers on port 2323 with socat"]
+         "Serve telnet callers on port 2323 with socat",
+         "Check what the door's user can read and write"]
 
 if __name__ == "__main__":
     unittest.main()

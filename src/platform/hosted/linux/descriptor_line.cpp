@@ -99,6 +99,10 @@ void DescriptorLine::Fill() {
 }
 
 bool DescriptorLine::Receive(uint8_t& byte) {
+  // A line without modem lines holds the caller's bytes while the program
+  // holds RTS low, as a modem with hardware flow control does: the
+  // connection keeps them until the program has room again.
+  if (setup.kind != LineKind::Tty && !(control & LineRts)) return false;
   if (inputTaken >= input.size()) {
     if (!carrier || !Due(lastRead)) return false;
     Fill();
