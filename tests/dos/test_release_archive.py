@@ -17,7 +17,6 @@ import doc_text
 import dosbox
 import door
 
-sys.path.insert(0, os.path.join(door.SOURCE_DIR, "tools"))
 sys.path.insert(0, os.path.join(door.SOURCE_DIR, "tests", "manual"))
 import changelog  # noqa: E402
 import manual_text  # noqa: E402

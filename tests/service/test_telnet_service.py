@@ -5,23 +5,23 @@ start it, serves a telnet caller, keeps a caller who pastes 20,000 keys on
 line, and puts what went wrong in the system log (a stand-in `logger`
 records it) while every node directory goes at the call's end."""
 
+import itertools
 import os
 import pty
-import select
 import shutil
 import signal
-import socket
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
+from harness.caller import Caller
+from harness.ports import free_port, wait_until_listening
+from harness.texts import SELECTION_PROMPT, scan_all
+
 SOURCE_DIR = os.environ["KVSCAN_SOURCE_DIR"]
 EXAMPLES = os.path.join(SOURCE_DIR, "dist", "linux")
 WRAPPER = os.path.join(EXAMPLES, "kvscan-call")
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-from make_pictures import SELECTION_PROMPT, call, converse, free_port, receive  # noqa: E402
 
 STATISTICS = b"MESSAGE BASE STATISTICS"
 # A stand-in for logger(1): each call appends its arguments and its input.
@@ -60,6 +60,7 @@ class Wrapper(unittest.TestCase):
         self.write_program("logger", LOGGER)
         self.syslog = os.path.join(self.root, "syslog")
         self.port = free_port()
+        self.addCleanup(self.port.close)
         self.environment = {"PATH": self.bin + ":/usr/bin:/bin", "HOME": self.root,
                             "KVSCAN_HOST": self.host, "KVSCAN_NODES": self.nodes,
                             "KVSCAN_TEST_SYSLOG": self.syslog,
@@ -77,7 +78,7 @@ class Wrapper(unittest.TestCase):
         # It hands its children PATH and the variables named with -E only.
         passed = [f"-E{name}" for name in self.environment if name != "PATH"]
         listener = subprocess.Popen(["systemd-socket-activate", "--inetd", "-a", *passed,
-                                     "-l", f"127.0.0.1:{self.port}", WRAPPER],
+                                     "-l", f"127.0.0.1:{self.port.number}", WRAPPER],
                                     env=self.environment, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL, start_new_session=True)
 
@@ -85,6 +86,12 @@ class Wrapper(unittest.TestCase):
             os.killpg(listener.pid, signal.SIGTERM)
             listener.wait(30)
         self.addCleanup(stop)
+        wait_until_listening(self.port.number)
+
+    def call(self):
+        caller = Caller.dial(self.port.number)
+        self.addCleanup(caller.close)
+        return caller
 
     def system_log(self):
         """The system log's records, once every call has ended."""
@@ -99,57 +106,46 @@ class Wrapper(unittest.TestCase):
 
     def test_a_telnet_caller_is_served(self):
         self.listen()
-        call(self.port).close()  # the listener is up
         pid, terminal = pty.fork()
         if pid == 0:
-            os.execvp("telnet", ["telnet", "127.0.0.1", str(self.port)])
-
-        def read():
-            ready, _, _ = select.select([terminal], [], [], 1.0)
-            if not ready:
-                return None
-            try:
-                return os.read(terminal, 65536)
-            except OSError:  # the telnet client ended
-                return b""
+            os.execvp("telnet", ["telnet", "127.0.0.1", str(self.port.number)])
+        caller = Caller(terminal)
         try:
-            seen = converse(read, lambda key: os.write(terminal, key))
+            caller.play(scan_all(), timeout=60)
         finally:
             os.kill(pid, signal.SIGTERM)
             os.waitpid(pid, 0)
-            os.close(terminal)
-        self.assertIn(STATISTICS, seen)
-        self.assertIn(b"Connection closed by foreign host.", seen)
+            caller.close()
+        self.assertIn(STATISTICS, caller.received)
+        self.assertIn(b"Connection closed by foreign host.", caller.received)
         self.assertEqual(self.system_log(), "")
 
     def test_a_caller_who_pastes_20000_keys_stays_on_line(self):
         self.listen()
-        with call(self.port) as line:
-            received = b""
-            while SELECTION_PROMPT not in received:
-                chunk = receive(line)
-                self.assertNotEqual(chunk, b"", received)
-                received += chunk or b""
-            line.sendall(b"x" * 20000)
-            # The caller answers the menu that was shown before the paste.
-            shown = [received]
-            seen = converse(lambda: shown.pop() if shown else receive(line), line.sendall,
-                            until=STATISTICS)
-        self.assertIn(STATISTICS, seen)
+        caller = self.call()
+        caller.read_until(SELECTION_PROMPT)
+        caller.send(b"x" * 20000)
+        # The keys pasted at the menu are read and passed over, and the
+        # caller's choice after them is the door's next key.
+        caller.send(b"A")
+        caller.read_until(STATISTICS, timeout=60)
+        self.assertFalse(caller.closed)
+        caller.play(itertools.islice(scan_all(), 1, None), timeout=60)  # the "More" prompts
+        self.assertIn(b"Use Option \"Y\" on the Message Menu", caller.received)
         self.assertEqual(self.system_log(), "")
 
-    def test_a_door_that_fails_is_recorded_in_the_system_log(self):
-        # No log can be written (a directory stands where each would be),
-        # so the first error the scan meets ends the door with a DOS error.
+    def test_a_failed_call_is_recorded_in_the_system_log(self):
+        # No log of the host can be written (a directory stands where each
+        # would be), so the report of the missing index goes to the
+        # ALERT.LOG of the call's node directory, which goes at the end.
         os.remove(os.path.join(self.host, "KV", "MSGS", "KVMSG01.IDX"))
         for log in ("KV/DATA/HEYSYSOP.LOG", "KV/WORK/CALLERS.LOG", "PRIVATE.LOG"):
             os.makedirs(os.path.join(self.host, log))
         self.listen()
-        with call(self.port) as line:
-            converse(lambda: receive(line), line.sendall)
+        self.call().play(scan_all(), timeout=60)
         record = self.system_log()
-        self.assertRegex(record, r"logger -t kvscan -p user\.err\n"
-                                 r"the door ended with exit status [1-9]\d*\n")
+        self.assertRegex(record, r"^logger -t kvscan -p user\.err\n")
+        self.assertIn(".    Unable to open Indx file\n", record)
 
     def test_the_doors_own_reports_reach_the_system_log(self):
         # A stand-in door that reports on standard error, leaves an
@@ -157,8 +153,7 @@ class Wrapper(unittest.TestCase):
         self.write_program("kvscan", "#!/bin/sh\necho 'cannot go on' >&2\n"
                                      "printf 'alert line\\r\\n' > ALERT.LOG\nexit 7\n")
         self.listen()
-        with call(self.port) as line:
-            self.assertEqual(line.recv(1), b"")
+        self.assertEqual(self.call().read_to_end(), b"")
         record = self.system_log()
         for text in ("cannot go on\n", "alert line\n", "the door ended with exit status 7\n"):
             self.assertIn(text, record)
