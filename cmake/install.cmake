@@ -15,7 +15,8 @@ foreach(page ${MAN_PAGES})
   list(APPEND PACKAGE_TEXT_COMMANDS COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${page}
        ${PACKAGE_TEXT_DIR}/${name}.gz)
 endforeach()
-# README as installed: its links to docs/ point beside it.
+# README as installed: its links to docs/ point beside it, those to the
+# changelog and the licence to the package's changelog and copyright file.
 add_custom_command(OUTPUT ${PACKAGE_TEXTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_TEXT_DIR}
   ${PACKAGE_TEXT_COMMANDS}
@@ -23,7 +24,8 @@ add_custom_command(OUTPUT ${PACKAGE_TEXTS}
           ${PACKAGE_TEXT_DIR}/changelog.gz kvscan ${KVSCAN_MAINTAINER}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/debian_copyright.py ${CMAKE_SOURCE_DIR}/LICENSE
           ${PACKAGE_TEXT_DIR}/copyright
-  COMMAND sed "s|](docs/|](|g" ${CMAKE_SOURCE_DIR}/README.md > ${PACKAGE_TEXT_DIR}/README.md
+  COMMAND sed -e "s|](docs/|](|g" -e "s|](CHANGELOG.md)|](changelog.gz)|g"
+          -e "s|](LICENSE)|](copyright)|g" ${CMAKE_SOURCE_DIR}/README.md > ${PACKAGE_TEXT_DIR}/README.md
   DEPENDS ${MAN_PAGES} ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/LICENSE
           ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/tools/changelog.py
           ${CMAKE_SOURCE_DIR}/tools/debian_copyright.py
