@@ -121,6 +121,7 @@ set(DOS_TOOLS ${CMAKE_SOURCE_DIR}/tools/dos)
 kvscan_dos_executable(ANSWER ${DOS_TOOLS}/answer.cpp ${DOS_TOOLS}/command_tail.cpp)
 kvscan_dos_executable(SCRDUMP ${DOS_TOOLS}/screen_dump.cpp ${DOS_TOOLS}/command_tail.cpp)
 kvscan_dos_executable(HANGUP ${DOS_TOOLS}/hang_up.cpp)
+kvscan_dos_executable(EXITCODE ${DOS_TOOLS}/exit_code.cpp ${DOS_TOOLS}/command_tail.cpp)
 kvscan_dos_executable(KEYFEED ${DOS_TOOLS}/key_feed.cpp ${DOS_TOOLS}/resident.cpp)
 # Helpers of the QEMU tests (tests/qemu).
 kvscan_dos_executable(QEXIT ${DOS_TOOLS}/machine_exit.cpp ${DOS_TOOLS}/command_tail.cpp)

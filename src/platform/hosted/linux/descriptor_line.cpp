@@ -99,10 +99,7 @@ void DescriptorLine::Fill() {
 }
 
 bool DescriptorLine::Receive(uint8_t& byte) {
-  // A line without modem lines holds the caller's bytes while the program
-  // holds RTS low, as a modem with hardware flow control does: the
-  // connection keeps them until the program has room again.
-  if (setup.kind != LineKind::Tty && !(control & LineRts)) return false;
+  if (inputHeld) return false;
   if (inputTaken >= input.size()) {
     if (!carrier || !Due(lastRead)) return false;
     Fill();
@@ -189,6 +186,10 @@ uint8_t DescriptorLine::ModemLines() {
 void DescriptorLine::SetControl(uint8_t dtrAndRts) {
   uint8_t before = control;
   control = dtrAndRts;
+  // A line without modem lines holds the caller's bytes while the program
+  // holds RTS low, as a modem with hardware flow control does: the
+  // connection keeps them until the program has room again.
+  inputHeld = setup.kind != LineKind::Tty && !(dtrAndRts & LineRts);
   if (setup.kind == LineKind::Tty) {
     int raise = (dtrAndRts & LineDtr ? TIOCM_DTR : 0) | (dtrAndRts & LineRts ? TIOCM_RTS : 0);
     int drop = (dtrAndRts & LineDtr ? 0 : TIOCM_DTR) | (dtrAndRts & LineRts ? 0 : TIOCM_RTS);

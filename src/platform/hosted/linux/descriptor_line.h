@@ -48,6 +48,7 @@ class DescriptorLine final : public LineSide {
   bool carrier = true;   // the far end is there: its input has not ended
   bool writable = true;  // output can still be handed over
   uint8_t control = 0;
+  bool inputHeld = false;  // RTS low on a line without modem lines
   uint8_t cachedLines = LinesUp;
   uint64_t lastRead = 0;
   uint64_t lastWrite = 0;
