@@ -16,8 +16,8 @@
 constexpr int16_t LogWaitSeconds = 3;
 
 // True when the named log is open for writing.
-bool OpenLogForAppend(SharedText& file, const Text& name);
+[[nodiscard]] bool OpenLogForAppend(SharedText& file, const Text& name);
 // The last resort: true when it is open for writing; false when other
 // nodes held it for the whole wait, and the entry goes nowhere. Any other
 // failure ends the run as a fatal I/O error.
-bool OpenFallbackLog(SharedText& file, const Text& name);
+[[nodiscard]] bool OpenFallbackLog(SharedText& file, const Text& name);

@@ -5,7 +5,9 @@
 
 #include "support/comm_port.h"
 
-bool ComPutChar(CommPort port, char character);
+// Queues the character; false when the transmit ring is full and it is
+// dropped.
+[[nodiscard]] bool ComPutChar(CommPort port, char character);
 bool ComGetChar(CommPort port, char& character);
 uint16_t ComTxCount(CommPort port);
 void ComFlushInput(CommPort port);

@@ -74,7 +74,10 @@ void SendEach(CommPort port, const Text& text, bool shown) {
   for (uint8_t i = 0; i < text.Length(); ++i) {
     if (port != 0) Wait(port);
     if (shown) ConsoleWrite(text[i]);
-    if (port != 0) ComPutChar(port, text[i]);
+    // After the ordinary wait the ring is empty and the character fits; an
+    // ending writer's character queued behind a hold that has filled the
+    // ring goes with the line, as the ending writers promise.
+    if (port != 0) static_cast<void>(ComPutChar(port, text[i]));
   }
 }
 

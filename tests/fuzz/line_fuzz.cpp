@@ -106,7 +106,7 @@ void RunOperation(fuzzing::InputBytes& input, Traffic& traffic) {
       for (uint8_t i = 0; i < argument && ComGetChar(Port, c); ++i) traffic.received += c;
       break;
     }
-    case 4: ComPutChar(Port, static_cast<char>(argument)); break;
+    case 4: static_cast<void>(ComPutChar(Port, static_cast<char>(argument))); break;  // a full ring drops it
     case 5: ComFlushInput(Port); break;
     case 6: SendCompressionStart(input, traffic, argument); break;
     case 7: SendSubnegotiation(input, traffic, argument); break;

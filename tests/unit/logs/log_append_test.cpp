@@ -125,7 +125,8 @@ TEST(LogAppend, AFallbackThatCannotBeCreatedEndsTheRunAtOnce) {
   tree.EnterDirectory("");
   SharedText file;
   uint64_t start = platform.Clock().ElapsedMilliseconds();
-  auto ended = FakePlatform::RunUntilEnd([&] { OpenFallbackLog(file, "NOWHERE\\PRIVATE.LOG"); });
+  // The run ends inside the open.
+  auto ended = FakePlatform::RunUntilEnd([&] { static_cast<void>(OpenFallbackLog(file, "NOWHERE\\PRIVATE.LOG")); });
   EXPECT_EQ(ended, 3);
   EXPECT_EQ(platform.Clock().ElapsedMilliseconds(), start);
 }
