@@ -29,6 +29,11 @@ ENTRY = "_Z11ProgramMainv"
 MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh",
                    "_Z26StopProgramForFailedScreen9DosResult",
                    "_Z19LocalKeyboardFailed9DosResult"}
+# The fatal I/O end calls its report (installed by the start-up) through a
+# pointer, and a fatal end met while the report is made ends at once
+# without it: the report is reached from the fatal end alone, once.
+FATAL_END = "_Z12FatalIoError9DosResultRK13FileOperation"
+FATAL_REPORT = "_Z16ReportFatalIoEnd9DosResultRK13FileOperation"
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
 INTERRUPT_ENTRY = 6 + 32 + 8 + 6
@@ -48,37 +53,47 @@ def read_graph(files):
                 frames.setdefault(title, 0)  # declared here, defined elsewhere
         for source, target in EDGE.findall(text):
             calls.setdefault(source, set()).add(target)
+    if FATAL_END in calls and FATAL_REPORT in frames:
+        calls[FATAL_END].discard("__indirect_call")
+        calls[FATAL_END].add(FATAL_REPORT)
     return frames, calls
 
 
 def uncalled_functions(frames, calls):
     called = {target for targets in calls.values() for target in targets}
-    return [name for name in frames if name not in called and name not in MACHINE_ENTRIES]
+    return [name for name in frames
+            if name not in called and name not in MACHINE_ENTRIES and name != FATAL_REPORT]
 
 
 def deepest(entry, frames, calls):
     uncalled = uncalled_functions(frames, calls)
     memo, active = {}, set()
 
-    def depth(name):
-        if name in memo:
-            return memo[name]
-        if name in active:
+    # Each function is walked outside and inside the fatal end's report: a
+    # fatal end inside the report does not make the report again.
+    def depth(name, reporting=False):
+        key = (name, reporting)
+        if key in memo:
+            return memo[key]
+        if key in active:
             raise SystemExit(f"recursion through {name}: no bound")
-        active.add(name)
+        active.add(key)
         best = (0, [])
         for target in calls.get(name, ()):
+            if target == FATAL_REPORT and reporting:
+                continue
             if target == "__indirect_call":
-                candidates = [depth(other) for other in uncalled if other not in active]
+                candidates = [depth(other, reporting) for other in uncalled
+                              if (other, reporting) not in active]
                 below = max(candidates, default=(0, []))
                 below = (below[0], ["(indirect)"] + below[1])
             else:
-                below = depth(target)
+                below = depth(target, reporting or target == FATAL_REPORT)
             if below[0] + RETURN_ADDRESS > best[0]:
                 best = (below[0] + RETURN_ADDRESS, below[1])
-        active.discard(name)
-        memo[name] = (frames.get(name, 0) + best[0], [name] + best[1])
-        return memo[name]
+        active.discard(key)
+        memo[key] = (frames.get(name, 0) + best[0], [name] + best[1])
+        return memo[key]
 
     return depth(entry)
 

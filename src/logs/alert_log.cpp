@@ -2,6 +2,7 @@
 
 #include "host/system_files.h"
 #include "logs/log_append.h"
+#include "share/io_errors.h"
 #include "support/door_record.h"
 #include "support/format.h"
 
@@ -39,4 +40,9 @@ void WriteAlert(const Text& text) {
   }
   WriteTextLine(AlertFile, toSysopLog ? "    " + line : line);
   CloseText(AlertFile);
+}
+
+void WriteAlertError(const Text& info, DosResult result) {
+  WriteAlert(".    " + info);
+  WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + IoErrorText(result));
 }

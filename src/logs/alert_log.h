@@ -2,6 +2,11 @@
 // the current directory, under one header line per run; no entry when other
 // nodes held both for the whole wait (logs/log_append.h).
 #pragma once
+#include "platform/dos_result.h"
 #include "support/counted_string.h"
 
 void WriteAlert(const Text& text);
+
+// An entry of two lines: ".    " and `info`, then the error of `result`
+// ("Error (5) 5: Access denied").
+void WriteAlertError(const Text& info, DosResult result);

@@ -25,8 +25,7 @@ void EndRunForFailure(DosResult result, const Text& info) {
   WriteBoth(port, "Sysop has been notified in the LOG file\r\n\r\n");
   WriteCallerLog(".    " + info);
   WriteCallerLog(".    Error " + errorText);
-  WriteAlert(".    " + info);
-  WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + errorText);
+  WriteAlertError(info, result);
   AlertSiren();
   EndProgram(0);
 }

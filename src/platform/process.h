@@ -11,5 +11,11 @@ bool EnvironmentEntry(uint16_t index, char* buffer, uint16_t capacity, uint16_t&
 // normally beginning with a space, at most 127 characters. `buffer` holds 127.
 uint8_t CommandTail(char* buffer);
 
+// Tells the sysop why the run ends where they will see it when the local
+// screen cannot show it. On DOS the screen is the console and nothing more
+// is done; on Linux the line goes to standard error when the screen is no
+// terminal, and to the system log when the door has no terminal at all.
+void ReportEnd(const char* line);
+
 // Ends the process with the exit code. The program's exit chain has run.
 [[noreturn]] void ProcessEnd(uint8_t exitCode);

@@ -5,12 +5,11 @@
 #include "host/switches.h"
 #include "logs/alert_log.h"
 #include "logs/caller_log.h"
+#include "logs/fatal_io_end.h"
 #include "run/information_request.h"
 #include "run/run_scan.h"
 #include "serial/port_open.h"
-#include "share/io_errors.h"
 #include "support/exit_chain.h"
-#include "support/format.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
 #include "terminal/screen.h"
@@ -19,6 +18,7 @@
 // The start-up steps in their order; later steps rely on earlier ones (the
 // door file reader already asks for switches).
 void ProgramMain() {
+  SetFatalIoReport(ReportFatalIoEnd);
   AnswerInformationRequest();
   DetectVideo();
   BuildCommandLine();
@@ -37,17 +37,16 @@ void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
 
 namespace {
 // The fatal I/O end of a local console that failed, told in the alert log.
-[[noreturn]] void EndForFailedConsole(const Text& failure, DosResult result) {
-  WriteAlert(".    " + failure);
-  WriteAlert(".    Error (" + IntToDecimal(CodeOf(result)) + ") " + IoErrorText(result));
-  FatalIoError(result);
+[[noreturn]] void EndForFailedConsole(const char* operation, const Text& console, DosResult result) {
+  WriteAlertError("Unable to " + Text(operation) + " " + console, result);
+  FatalIoError(result, FileOperation{operation, console});
 }
 }  // namespace
 
 void StopProgramForFailedScreen(DosResult result) {
-  EndForFailedConsole("Unable to write to the local screen", result);
+  EndForFailedConsole("write to", "the local screen", result);
 }
 
 void LocalKeyboardFailed(DosResult result) {
-  if (LocalModeRequested()) EndForFailedConsole("Unable to read the local keyboard", result);
+  if (LocalModeRequested()) EndForFailedConsole("read", "the local keyboard", result);
 }

@@ -10,10 +10,14 @@ namespace {
 constexpr DosHandle NoHandle = 0xFFFF;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
+// Any failure here is one that no caller handles.
+void Checked(DosResult result, const char* operation, const SharedText& file) {
+  EndIfIoFailed(result, FileOperation{operation, file.name});
+}
 
-uint32_t MoveTo(DosHandle handle, DosSeekOrigin origin, int32_t distance) {
+uint32_t MoveTo(const SharedText& file, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
-  EndIfIoFailed(DosMoveFilePointer(handle, origin, distance, position));
+  Checked(DosMoveFilePointer(file.handle, origin, distance, position), "seek in", file);
   return position;
 }
 
@@ -45,14 +49,14 @@ DosResult Opened(SharedText& file, DosResult result, TextMode mode) {
 void FillBuffer(SharedText& file) {
   if (file.bufferPosition < file.bufferEnd) return;
   file.bufferPosition = 0;
-  EndIfIoFailed(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd));
+  Checked(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd), "read", file);
 }
 
 void WriteCharacter(SharedText& file, char c) {
   file.buffer[0] = c;
   uint16_t done = 0;
-  EndIfIoFailed(DosWriteFile(file.handle, file.buffer, 1, done));
-  if (done != 1) FatalIoError(DosResult::DiskWriteError);
+  Checked(DosWriteFile(file.handle, file.buffer, 1, done), "write", file);
+  if (done != 1) Checked(DosResult::DiskWriteError, "write", file);
 }
 
 }  // namespace
@@ -81,7 +85,7 @@ DosResult AppendText(SharedText& file) {
     file.existingRefused = result == DosResult::FileExists;
     if (result == DosResult::FileExists) result = OpenExisting(file, ShareKind::ReadWrite);
   }
-  if (!Failed(result)) DosAppendingText(file.handle, FindTextEnd(file.handle));
+  if (!Failed(result)) DosAppendingText(file.handle, FindTextEnd(file));
   return Opened(file, result, TextMode::Output);
 }
 
@@ -118,19 +122,19 @@ void CloseText(SharedText& file) {
   if (file.mode == TextMode::Closed) return;
   DosHandle handle = file.handle;
   AssignShared(file, file.name);
-  EndIfIoFailed(DosCloseFile(handle));
+  EndIfIoFailed(DosCloseFile(handle), FileOperation{"close", file.name});
 }
 
-uint32_t FindTextEnd(DosHandle handle) {
-  uint32_t size = MoveTo(handle, SeekFromEnd, 0);
+uint32_t FindTextEnd(const SharedText& file) {
+  uint32_t size = MoveTo(file, SeekFromEnd, 0);
   if (size == 0) return size;
   // The block that holds the last byte, at any file size.
   uint32_t position = (size - 1) & ~static_cast<uint32_t>(TextBlockSize - 1);
-  MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
+  MoveTo(file, SeekFromStart, static_cast<int32_t>(position));
   char block[TextBlockSize];
   uint16_t count = 0;
-  EndIfIoFailed(DosReadFile(handle, block, TextBlockSize, count));
+  Checked(DosReadFile(file.handle, block, TextBlockSize, count), "read", file);
   for (uint16_t i = 0; i < count && block[i] != CtrlZ; ++i) ++position;
-  MoveTo(handle, SeekFromStart, static_cast<int32_t>(position));
+  MoveTo(file, SeekFromStart, static_cast<int32_t>(position));
   return size;
 }

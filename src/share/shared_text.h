@@ -41,4 +41,4 @@ void CloseText(SharedText& file);
 
 // Leaves the handle at the first Ctrl-Z of the file's last 128-byte block,
 // or at the end of the file; the file's size.
-uint32_t FindTextEnd(DosHandle handle);
+uint32_t FindTextEnd(const SharedText& file);

@@ -4,7 +4,10 @@
 
 namespace {
 ExitStep* chainHead = nullptr;
-}
+void (*fatalIoReport)(DosResult, const FileOperation&) = nullptr;
+// The result of the fatal end under way, Success before one.
+DosResult endingFor = DosResult::Success;
+}  // namespace
 
 void ChainExitStep(ExitStep& step, void (*run)()) {
   step.run = run;
@@ -25,8 +28,18 @@ void EndProgram(uint8_t exitCode) {
   ProcessEnd(exitCode);
 }
 
-void FatalIoError(DosResult result) { EndProgram(static_cast<uint8_t>(CodeOf(result))); }
+void SetFatalIoReport(void (*report)(DosResult result, const FileOperation& failed)) {
+  fatalIoReport = report;
+  endingFor = DosResult::Success;
+}
 
-void EndIfIoFailed(DosResult result) {
-  if (Failed(result)) FatalIoError(result);
+void FatalIoError(DosResult result, const FileOperation& failed) {
+  if (Failed(endingFor)) EndProgram(static_cast<uint8_t>(CodeOf(endingFor)));
+  endingFor = result;
+  if (fatalIoReport) fatalIoReport(result, failed);
+  EndProgram(static_cast<uint8_t>(CodeOf(result)));
+}
+
+void EndIfIoFailed(DosResult result, const FileOperation& failed) {
+  if (Failed(result)) FatalIoError(result, failed);
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "platform/dos_result.h"
+#include "support/counted_string.h"
 
 struct ExitStep {
   void (*run)();
@@ -22,8 +23,20 @@ void ClearExitChain();
 // Runs the exit steps, most recently chained first, then ends the process.
 [[noreturn]] void EndProgram(uint8_t exitCode);
 
-// A file operation failed that no caller handles: the program ends at once
-// with the result's code as its exit code, after the exit steps.
-[[noreturn]] void FatalIoError(DosResult result);
+// What a failed file operation was doing: the operation ("read", "write",
+// "open", "close", "seek in") and the file as DOS names it.
+struct FileOperation {
+  const char* operation;
+  const Text& file;
+};
+
+// A file operation failed that no caller handles: the program says what
+// failed (the report installed by SetFatalIoReport) and ends at once with
+// the result's code as its exit code, after the exit steps.
+[[noreturn]] void FatalIoError(DosResult result, const FileOperation& failed);
 // FatalIoError when `result` failed.
-void EndIfIoFailed(DosResult result);
+void EndIfIoFailed(DosResult result, const FileOperation& failed);
+
+// Installs the report of a fatal I/O end. A fatal I/O end met while the
+// report is being made ends the run with the first end's code.
+void SetFatalIoReport(void (*report)(DosResult result, const FileOperation& failed));

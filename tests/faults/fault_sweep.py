@@ -59,9 +59,11 @@ FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # Each run's tree is made afresh, on a memory file system where there is one.
 SCRATCH = "/dev/shm" if os.path.isdir("/dev/shm") else None
 
-FATAL_LINE = re.compile(
-    rb"Fatal I/O error (opening|reading|writing|closing|seeking in|finding the directory of) "
-    rb"\S+: \d+: [^\r\n]+")
+FATAL_TEXT = (rb"Unable to (?:open|read|write|close|seek in) \S+|"
+              rb"Unable to (?:write to the local screen|read the local keyboard)")
+FATAL_LINE = re.compile(rb"(?:" + FATAL_TEXT + rb"): \d+: [^\r\n]+")
+# The error of a report or of the I/O check ("Error type: 5: Access denied").
+ERROR_LINE = re.compile(rb"^(?:Error type: )?\d+: \S")
 REPORT_LINE = re.compile(rb"An unexpected error occurred during processing|"
                          rb"An unexpected I/O error has occurred|Unable to find [^\r\n]+")
 
@@ -324,6 +326,11 @@ def normal(data):
     return DIGITS.sub(b"0", data)
 
 
+def log_entries(logs):
+    """Every line of the logs, wherever it went and however indented."""
+    return sorted(normal(line.strip()) for data in logs.values() for line in data.splitlines())
+
+
 class Judge:
     def __init__(self):
         self.codes = documented_codes()
@@ -339,7 +346,7 @@ class Judge:
         if not entry:
             return False
         text = entry.group(1).decode("latin-1")
-        if text in self.steps or FATAL_LINE.fullmatch(entry.group(1)):
+        if text in self.steps or re.fullmatch(FATAL_TEXT, entry.group(1)):
             return True
         error = re.fullmatch(r"Error (?:\((\d+)\) )?(\d+): (.*)", text)
         return bool(error) and error.group(3) in self.errors
@@ -374,14 +381,17 @@ class Judge:
             return "undocumented"
         if run.fault in TRANSIENT:
             return "transient"
-        said = run.console + run.caller + run.errors
-        before = reference.console + reference.caller
-        if FATAL_LINE.search(said) or (REPORT_LINE.search(said) and
-                                       len(REPORT_LINE.findall(said)) > len(REPORT_LINE.findall(before))):
+        said = set((run.console + run.caller + run.errors).splitlines())
+        new = said - set((reference.console + reference.caller).splitlines())
+        if any(FATAL_LINE.search(line) or REPORT_LINE.search(line) or ERROR_LINE.search(line)
+               for line in new):
             return "reported"
-        if run.code != 0 or run.console != reference.console:
-            return "silent"
-        return "reported"
+        # A log that could not be written gave its entries to its fallback
+        # (C:\PRIVATE.LOG, ALERT.LOG).
+        if run.code == reference.code and run.console == reference.console and \
+                log_entries(run.logs) == log_entries(reference.logs):
+            return "reported"
+        return "silent"
 
 
 def plan(counting, faults, quick):

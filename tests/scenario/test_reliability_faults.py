@@ -89,7 +89,8 @@ class LogFaults(unittest.TestCase):
             result = self.run_failing(site, {"KVSCAN_DRIVE_D": disk})
             with open(os.path.join(disk, "CALLERS.LOG"), "rb") as f:
                 self.assertEqual(f.read(), HOST_LOG, "the host's log changed")
-        self.assertEqual(result.code, 39, "the fatal end gives the write's result")
+        self.assertEqual(result.code, 101, "the fatal end gives the write's result: a full disk")
+        self.assertIn(b"Unable to close D:\\CALLERS.LOG: 101: Disk Write Error", result.out)
         self.assertIn(RECORD_MISSING, result.out, "the caller is told before the log fails")
 
     @root_only
@@ -146,7 +147,9 @@ class IndexReadError(unittest.TestCase):
             stack.callback(holder.process.kill)
             result = site.run(dialogue=[(SELECTION_PROMPT, b"A")])
         self.assertEqual(result.code, 5)
-        self.assertTrue(result.out.endswith(b"Searching Conference #1"), result.out[-200:])
+        self.assertTrue(result.out.endswith(b"Searching Conference #1\r\n"
+                                            b"Unable to read C:\\KV\\MSGS\\KVMSG01.IDX: 5: Access denied\r\n"),
+                        result.out[-200:])
         self.assertEqual(site.tree_hashes(), before)
 
 

@@ -182,7 +182,8 @@ class BrokenStandardOutput(unittest.TestCase):
                 site = Site(small_host())
                 before = site.tree_hashes()
                 code, errors = self.run_into_a_broken_pipe(site, arguments, local)
-                self.assertEqual((code, errors), (29, b""))
+                self.assertEqual((code, errors),
+                                 (29, b"kvscan: Unable to write to the local screen: 29: Write fault\n"))
                 alerts = site.read("c", "KV", "DATA", "HEYSYSOP.LOG").split(b"\r\n")
                 self.assertEqual(alerts[1:], self.ALERTS + [b""])
                 self.assertEqual(site.tree_hashes(), before)

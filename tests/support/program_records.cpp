@@ -6,6 +6,7 @@
 #include "scan/conference_table.h"
 #include "scan/run_state.h"
 #include "share/open_mode.h"
+#include "support/exit_chain.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
 #include "terminal/status/status_texts.h"
@@ -22,6 +23,7 @@ void ResetProgramRecords() {
   ClearStatusTexts();
   SetShareMode(ShareKind::ReadWrite);
   DetectVideo();
+  SetFatalIoReport(nullptr);
 }
 
 }  // namespace testing_support

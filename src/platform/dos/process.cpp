@@ -32,6 +32,8 @@ uint8_t CommandTail(char* buffer) {
   return length;
 }
 
+void ReportEnd(const char*) {}
+
 void ProcessEnd(uint8_t exitCode) {
   TimerRestore();
   InterruptRegisters registers = dos::Registers(0x21, 0x4C00 | exitCode);

@@ -21,13 +21,34 @@ TEST(ExitChain, RunsMostRecentlyChainedFirstThenEndsWithTheCode) {
   EXPECT_EQ(order, "321");
 }
 
-TEST(ExitChain, FatalIoErrorEndsWithTheIoResultAfterTheSteps) {
+const Text IndexName("C:\\KV\\MSGS\\KVMSG01.IDX");
+
+TEST(ExitChain, FatalIoErrorIsReportedThenEndsWithTheIoResultAfterTheSteps) {
   testing_support::FakePlatform platform;
   order.clear();
+  SetFatalIoReport([](DosResult result, const FileOperation& failed) {
+    char file[Text::Capacity + 1];
+    failed.file.CopyTerminated(file, sizeof file);
+    order += std::to_string(CodeOf(result)) + " " + failed.operation + " " + file + ";";
+  });
   ChainExitStep(first, [] { order += "x"; });
-  auto code = testing_support::FakePlatform::RunUntilEnd([] { FatalIoError(static_cast<DosResult>(103)); });
+  auto code = testing_support::FakePlatform::RunUntilEnd(
+      [] { FatalIoError(static_cast<DosResult>(103), FileOperation{"read", IndexName}); });
   EXPECT_EQ(code, 103);
-  EXPECT_EQ(order, "x");
+  EXPECT_EQ(order, "103 read C:\\KV\\MSGS\\KVMSG01.IDX;x");
+}
+
+TEST(ExitChain, AFatalIoErrorWhileTheReportIsMadeEndsWithTheFirstCode) {
+  testing_support::FakePlatform platform;
+  order.clear();
+  SetFatalIoReport([](DosResult result, const FileOperation&) {
+    order += std::to_string(CodeOf(result)) + ";";
+    FatalIoError(DosResult::AccessDenied, FileOperation{"write", Text("HEYSYSOP.LOG")});
+  });
+  auto code = testing_support::FakePlatform::RunUntilEnd(
+      [] { FatalIoError(DosResult::GeneralFailure, FileOperation{"close", IndexName}); });
+  EXPECT_EQ(code, 31);
+  EXPECT_EQ(order, "31;");
 }
 
 TEST(ExitChain, AStepThatEndsTheProgramDoesNotRunTwice) {

@@ -31,7 +31,7 @@ DosResult DosErrorFromErrno(int error) {
       return DosResult::FileExists;
     case ENOSPC:
     case EDQUOT:
-      return DosResult::DiskFull;
+      return DosResult::DiskWriteError;  // DOS takes part of the write: a full disk
     case EFBIG:
     case EINVAL:
       return DosResult::InvalidFunction;  // a position or size the file cannot have

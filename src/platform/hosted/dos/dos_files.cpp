@@ -12,6 +12,7 @@
 #include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/dos_handles.h"
 #include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/dos/file_calls.h"
 #include "platform/hosted/dos/far_memory.h"
 #include "platform/hosted/dos/file_sharing.h"
 #include "platform/hosted/dos/process_state.h"
@@ -87,12 +88,16 @@ bool IsDosFile(const struct stat& info) {
 // open's own check then refuses it.
 int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !IsDosFile(info)) {
+  if (hosted::CallFile([&] { return stat(path.c_str(), &info); }) == 0 && !IsDosFile(info)) {
     errno = EACCES;
     return -1;
   }
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags | (request.writes ? O_RDWR : O_RDONLY);
-  return open(path.c_str(), flags, 0666);
+  return hosted::CallFile([&] { return open(path.c_str(), flags, 0666); });
+}
+
+bool FileStatus(int fd, struct stat& info) {
+  return hosted::CallFile([&] { return fstat(fd, &info); }) == 0;
 }
 
 // Opens the file and takes its sharing mode; the DOS result.
@@ -113,8 +118,8 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
   }
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
-  if (fstat(fd, &info) != 0 || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
-    close(fd);
+  if (!FileStatus(fd, info) || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
+    hosted::CloseFile(fd);
     return DosResult::AccessDenied;
   }
   OpenFile& file = openFiles[slot];
@@ -144,7 +149,7 @@ DosResult Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
 
 bool FileSize(int fd, off_t& size) {
   struct stat info;
-  if (fstat(fd, &info) != 0) return false;
+  if (!FileStatus(fd, info)) return false;
   size = info.st_size;
   return true;
 }
@@ -157,18 +162,50 @@ bool FileSize(int fd, off_t& size) {
 // descriptor, so it is the same file whatever its name now names.
 int OpenAppending(int fd) {
   std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+  return hosted::CallFile([&] { return open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY); });
 }
 
-// The text at the file's end in one write; the handle's position after it.
-DosResult AppendAtEnd(OpenFile& file, const std::string& text, ssize_t& written) {
+// Takes back the part of an entry that went before its write failed, so
+// that a log keeps whole entries only: the file is cut back to `start`
+// unless it has grown past the part meanwhile (another writer's line
+// follows it, and is left as it is).
+void TakeBackPart(int fd, off_t start, size_t part) {
+  off_t size = 0;
+  if (part > 0 && FileSize(fd, size) && size == start + static_cast<off_t>(part))
+    static_cast<void>(hosted::CallFile([&] { return ftruncate(fd, start); }));
+}
+
+// The text at the file's end, whole or not at all; the handle's position
+// after it.
+DosResult AppendAtEnd(OpenFile& file, const std::string& text) {
   int appending = OpenAppending(file.fd);
   if (appending < 0) return hosted::DosErrorFromErrno(errno);
-  written = write(appending, text.data(), text.size());
+  size_t written = 0;
+  int failed = hosted::WriteFile(appending, text.data(), text.size(), -1, written);
   int error = errno;
-  if (written >= 0) file.position = lseek(appending, 0, SEEK_CUR);
-  close(appending);
-  return written < 0 ? hosted::DosErrorFromErrno(error) : DosResult::Success;
+  off_t end = lseek(appending, 0, SEEK_CUR);
+  if (failed) TakeBackPart(appending, end - static_cast<off_t>(written), written);
+  else file.position = end;
+  hosted::CloseFile(appending);
+  return failed ? hosted::DosErrorFromErrno(error) : DosResult::Success;
+}
+
+// The text over the end the program found, whole or not at all: what it
+// wrote over is put back when the write fails.
+DosResult WriteOverEnd(OpenFile& file, const std::string& text, off_t start) {
+  std::string before(static_cast<size_t>(file.sizeBeforeAppend - start), '\0');
+  ssize_t saved = hosted::ReadFile(file.fd, before.data(), before.size(), start);
+  if (saved < 0) return hosted::DosErrorFromErrno(errno);
+  size_t written = 0;
+  if (hosted::WriteFile(file.fd, text.data(), text.size(), start, written) != 0) {
+    int error = errno;
+    size_t putBack = 0;
+    static_cast<void>(hosted::WriteFile(file.fd, before.data(), static_cast<size_t>(saved), start, putBack));
+    if (written > before.size()) TakeBackPart(file.fd, file.sizeBeforeAppend, written - before.size());
+    return hosted::DosErrorFromErrno(error);
+  }
+  file.position = start + static_cast<off_t>(written);
+  return DosResult::Success;
 }
 
 // Writes an appended text in one call: over the end the program found
@@ -187,15 +224,7 @@ DosResult WriteAppended(OpenFile& file) {
   off_t start = overwrites ? file.appendFrom : size;
   if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
     return DosResult::AccessDenied;
-  ssize_t written = 0;
-  if (overwrites) {
-    written = pwrite(file.fd, text.data(), text.size(), start);
-    if (written < 0) return hosted::DosErrorFromErrno(errno);
-    file.position = start + written;
-  } else if (DosResult error = AppendAtEnd(file, text, written); Failed(error)) {
-    return error;
-  }
-  return static_cast<size_t>(written) == text.size() ? DosResult::Success : hosted::DosErrorFromErrno(ENOSPC);
+  return overwrites ? WriteOverEnd(file, text, start) : AppendAtEnd(file, text);
 }
 
 // An appended text is written before any other use of its handle.
@@ -240,7 +269,8 @@ DosResult DosCreateFile(const char* name, DosHandle& handle) {
   hosted::ShareRequest request{true, true, true, true};
   DosResult error = OpenShared(name, request, O_CREAT, handle);
   if (Failed(error)) return error;
-  if (ftruncate(hosted::HandleDescriptor(handle), 0) != 0) {
+  int fd = hosted::HandleDescriptor(handle);
+  if (hosted::CallFile([&] { return ftruncate(fd, 0); }) != 0) {
     error = hosted::DosErrorFromErrno(errno);
     // The truncation's failure is the result; the close only gives the
     // handle back.
@@ -261,7 +291,7 @@ DosResult DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& 
   OpenFile* file = Lookup(handle);
   if (DosResult error = SettleAppend(file); Failed(error)) return error;
   if (DosResult error = CheckTransfer(file, file && file->canRead, count); Failed(error)) return error;
-  return Transfer(*file, pread(file->fd, buffer, count, file->position), done);
+  return Transfer(*file, hosted::ReadFile(file->fd, buffer, count, file->position), done);
 }
 
 DosResult DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, uint16_t& done) {
@@ -270,7 +300,7 @@ DosResult DosReadFileFar(DosHandle handle, FarPointer buffer, uint16_t count, ui
   OpenFile* file = Lookup(handle);
   if (DosResult error = SettleAppend(file); Failed(error)) return error;
   if (DosResult error = CheckTransfer(file, file && file->canRead, count); Failed(error)) return error;
-  return Transfer(*file, pread(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
+  return Transfer(*file, hosted::ReadFile(file->fd, hosted::FarBytes(buffer, count), count, file->position), done);
 }
 
 DosResult DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uint16_t& done) {
@@ -284,7 +314,9 @@ DosResult DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uin
     return DosResult::Success;
   }
   if (DosResult error = CheckTransfer(file, file && file->canWrite, count); Failed(error)) return error;
-  return Transfer(*file, pwrite(file->fd, buffer, count, file->position), done);
+  size_t written = 0;
+  int failed = hosted::WriteFile(file->fd, buffer, count, file->position, written);
+  return Transfer(*file, failed ? -1 : static_cast<ssize_t>(written), done);
 }
 
 DosResult DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t distance,
@@ -316,7 +348,7 @@ DosResult DosCloseFile(DosHandle handle) {
   DosResult error = SettleAppend(file);
   int fd = file->fd;
   *file = OpenFile{};
-  if (close(fd) != 0 && !Failed(error)) error = hosted::DosErrorFromErrno(errno);
+  if (hosted::CloseFile(fd) != 0 && !Failed(error)) error = hosted::DosErrorFromErrno(errno);
   return error;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/hosted/dos/dos_errors.h"
+#include "platform/hosted/dos/file_calls.h"
 
 namespace hosted {
 namespace {
@@ -49,12 +50,14 @@ char ImplicitDrive() {
   return 'C';
 }
 
-std::string WorkingDirectory() {
-  char* cwd = getcwd(nullptr, 0);
-  if (!cwd) return "/";
-  std::string path = cwd;
+// The process's current directory; false when Linux cannot give it (it was
+// removed, or a directory above it cannot be read): no directory is guessed.
+bool WorkingDirectory(std::string& path) {
+  char* cwd = CallFile([] { return getcwd(nullptr, 0); });
+  if (!cwd) return false;
+  path = cwd;
   free(cwd);
-  return path;
+  return true;
 }
 
 // The part of `path` below `root`, or false when `path` is not inside it.
@@ -124,13 +127,13 @@ DosResult Components(const char* name, bool asDos, std::vector<std::string>& par
 
 bool Exists(const std::string& path) {
   struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  return CallFile([&] { return lstat(path.c_str(), &info); }) == 0;
 }
 
 // The entry of `directory` that matches `component` without regard to case.
 bool MatchIgnoringCase(const std::string& directory, const std::string& component,
                        std::string& match) {
-  DIR* listing = opendir(directory.c_str());
+  DIR* listing = CallFile([&] { return opendir(directory.c_str()); });
   if (!listing) return false;
   bool found = false;
   while (dirent* entry = readdir(listing)) {
@@ -156,9 +159,10 @@ std::string DriveRoot(char letter) {
   return root;
 }
 
-CurrentDirectory CurrentDriveAndDirectory() {
-  std::string cwd = WorkingDirectory();
-  CurrentDirectory best{ImplicitDrive(), "/", {}};
+DosResult CurrentDriveAndDirectory(CurrentDirectory& best) {
+  best = CurrentDirectory{ImplicitDrive(), "/", {}};
+  std::string cwd;
+  if (!WorkingDirectory(cwd)) return DosResult::InvalidDrive;
   Below("/", cwd, best.inside);
   size_t bestDepth = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -170,7 +174,7 @@ CurrentDirectory CurrentDriveAndDirectory() {
   }
   for (char& c : best.inside)
     if (c == '/') c = '\\';
-  return best;
+  return DosResult::Success;
 }
 
 namespace {
@@ -230,13 +234,15 @@ DosResult StartOf(const char* name, Start& start) {
       return start.root.empty() ? DosResult::PathNotFound : DosResult::Success;
     }
   }
-  CurrentDirectory current = CurrentDriveAndDirectory();
+  CurrentDirectory current;
+  if (DosResult error = CurrentDriveAndDirectory(current); Failed(error)) return error;
   bool onCurrentDrive = !letter || letter == current.drive;
   start.mapped = Mapping(onCurrentDrive ? current.drive : letter) != nullptr;
   start.root = onCurrentDrive ? current.root : DriveRoot(letter);
   if (start.root.empty()) return DosResult::PathNotFound;
   bool fromRoot = IsSeparator(*start.rest) || !onCurrentDrive;
-  start.path = fromRoot ? start.root : WorkingDirectory();
+  start.path = start.root;
+  if (!fromRoot && !WorkingDirectory(start.path)) return DosResult::InvalidDrive;
   start.dosEnds = {3};
   if (!fromRoot && !current.inside.empty()) {
     for (size_t at = current.inside.find('\\'); at != std::string::npos; at = current.inside.find('\\', at + 1))

@@ -29,7 +29,8 @@
 namespace hosted {
 
 // DOS error 3 (path not found) for an unmapped drive or a missing directory
-// on the way; otherwise 0 and the Linux path in `path`.
+// on the way, 15 (invalid drive) for a name below the current directory when
+// that cannot be found; otherwise 0 and the Linux path in `path`.
 DosResult ResolveDosName(const char* name, std::string& path);
 
 // The Linux path of `name` taking every component as written, without
@@ -45,7 +46,10 @@ struct CurrentDirectory {
                        // separated by backslashes, empty at the root
 };
 
-CurrentDirectory CurrentDriveAndDirectory();
+// DOS error 15 (invalid drive) when the process's current directory cannot
+// be found (then `current` holds the drive that stands for "/", at its root);
+// otherwise Success.
+DosResult CurrentDriveAndDirectory(CurrentDirectory& current);
 
 // The Linux directory of drive `letter` ('A' to 'Z'), or empty when the
 // drive does not exist.

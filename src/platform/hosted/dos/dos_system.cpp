@@ -11,6 +11,7 @@
 #include "platform/dos_system.h"
 #include "platform/hosted/dos/dos_errors.h"
 #include "platform/hosted/dos/dos_names.h"
+#include "platform/hosted/dos/file_calls.h"
 #include "platform/hosted/linux/clock.h"
 #include "platform/hosted/pc/machine.h"
 
@@ -38,7 +39,7 @@ DosResult DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp)
   std::string path;
   if (DosResult error = hosted::ResolveDosName(name, path); Failed(error)) return error;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return hosted::DosErrorFromErrno(errno);
+  if (hosted::CallFile([&] { return stat(path.c_str(), &info); }) != 0) return hosted::DosErrorFromErrno(errno);
   bool wanted = S_ISREG(info.st_mode) || (S_ISDIR(info.st_mode) && (attributeMask & DirectoryAttribute));
   if (!wanted) return DosResult::FileNotFound;
   stamp = PackedStamp(info.st_mtime);
@@ -47,7 +48,11 @@ DosResult DosFindFirst(const char* name, uint8_t attributeMask, uint32_t& stamp)
 
 uint8_t DosCurrentDrive() {
   hosted::PlatformCall();
-  return static_cast<uint8_t>(hosted::CurrentDriveAndDirectory().drive - 'A');
+  // Without a current directory the drive is the one that stands for "/";
+  // its directory is then refused (DosCurrentDirectory).
+  hosted::CurrentDirectory current;
+  static_cast<void>(hosted::CurrentDriveAndDirectory(current));
+  return static_cast<uint8_t>(current.drive - 'A');
 }
 
 // Only the current drive has a current directory below its root; any other
@@ -56,8 +61,10 @@ uint8_t DosCurrentDrive() {
 DosResult DosCurrentDirectory(uint8_t drive, char* buffer) {
   hosted::PlatformCall();
   if (drive >= 26) return DosResult::InvalidDrive;
-  hosted::CurrentDirectory current = hosted::CurrentDriveAndDirectory();
+  hosted::CurrentDirectory current;
+  DosResult unknown = hosted::CurrentDriveAndDirectory(current);
   char letter = static_cast<char>('A' + drive);
+  if (letter == current.drive && Failed(unknown)) return unknown;
   std::string inside;
   if (letter == current.drive) inside = current.inside;
   else if (hosted::DriveRoot(letter).empty()) return DosResult::InvalidDrive;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/hosted/dos/dos_errors.h"
+#include "platform/hosted/dos/file_calls.h"
 
 namespace hosted {
 namespace {
@@ -20,21 +21,29 @@ struct flock Range(short type, int64_t offset, int64_t length) {
   return range;
 }
 
+// A lock request, made again when a signal interrupts it; the refusal
+// (EAGAIN) of a lock taken is the answer, not a reason to wait.
+int LockCall(int fd, int command, struct flock& range) {
+  return CallFile([&] { return fcntl(fd, command, &range); }, CallAgain(command != F_OFD_SETLK));
+}
+
+// A range whose locks cannot be asked about counts as held: refused, and
+// tried again as a held one is.
 bool HeldByOther(int fd, int64_t offset, int64_t length) {
   struct flock probe = Range(F_WRLCK, offset, length);
-  return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  return LockCall(fd, F_OFD_GETLK, probe) != 0 || probe.l_type != F_UNLCK;
 }
 
 bool Take(int fd, int64_t offset, int64_t length) {
   struct flock lock = Range(F_RDLCK, offset, length);
-  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  return LockCall(fd, F_OFD_SETLK, lock) == 0;
 }
 
 bool FreeOfOthers(int fd, int64_t offset, int64_t length) { return !HeldByOther(fd, offset, length); }
 
 void DropAll(int fd) {
   struct flock all = Range(F_UNLCK, ShareLockBase, 4);
-  fcntl(fd, F_OFD_SETLK, &all);
+  LockCall(fd, F_OFD_SETLK, all);
 }
 
 unsigned Bit(bool set, ShareByte byte) { return set ? 1u << byte : 0u; }
@@ -92,7 +101,7 @@ bool RangeLockedByOther(int fd, int64_t offset, int64_t length) {
 
 DosResult LockRange(int fd, int64_t offset, int64_t length, bool writable) {
   struct flock lock = Range(writable ? F_WRLCK : F_RDLCK, offset, length);
-  return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? DosResult::Success : DosResult::AccessDenied;
+  return LockCall(fd, F_OFD_SETLK, lock) == 0 ? DosResult::Success : DosResult::AccessDenied;
 }
 
 }  // namespace hosted

@@ -19,6 +19,7 @@ ProcessState& Process() { return state; }
 
 void StartProcess(int argc, char** argv, char** envp) {
   state.environment.clear();
+  state.ending = false;
   for (char** entry = envp; entry && *entry; ++entry) state.environment.push_back(*entry);
   std::string tail;
   for (int i = 1; i < argc; ++i) {
@@ -54,6 +55,7 @@ uint8_t CommandTail(char* buffer) {
 void ProcessEnd(uint8_t exitCode) {
   // The platform's own end steps (the last screen, the screen dump, the
   // line sides) run after the program's exit chain.
+  hosted::Process().ending = true;
   for (auto step = hosted::Process().endSteps.rbegin(); step != hosted::Process().endSteps.rend();
        ++step)
     (*step)();

@@ -11,6 +11,7 @@ struct ProcessState {
   std::vector<std::string> environment;  // "name=value", in the order received
   std::string commandTail;               // " arg1 arg2", at most 127 characters
   std::vector<void (*)()> endSteps;      // platform steps run at the end, last added first
+  bool ending = false;                   // the end steps run: the run can stop no more
 };
 
 ProcessState& Process();

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/process.h"
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/linux/clock.h"
 #include "platform/hosted/linux/local_console.h"
@@ -54,6 +55,8 @@ class ScreenDevice final : public Device {
       } else if (result == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
         failed = true;
         StopForFailedOutput(DosResult::WriteFault);
+        // The last screen, drawn once the run has ended, can only be told of.
+        if (Process().ending) ReportEnd("Unable to write to the local screen: 29: Write fault");
       }
     }
     pendingBytes.erase(0, failed ? std::string::npos : written);
