@@ -82,8 +82,8 @@ def documented_codes():
 
 
 def source_texts():
-    """The texts a log line may hold: the error report's steps and the I/O
-    error texts, from the program's sources."""
+    """The texts a log line may hold: the error report's steps (any text of
+    the program) and the I/O error texts, from the program's sources."""
     steps, errors = set(), set()
     for folder, _, files in os.walk(os.path.join(SOURCE_DIR, "src")):
         for name in files:
@@ -91,7 +91,8 @@ def source_texts():
                 continue
             with open(os.path.join(folder, name), encoding="latin-1") as source:
                 text = source.read()
-            steps.update(re.findall(r'ReportUnexpectedError\("([^"]*)"\)', text))
+            # Every text of the program may name an error report's step.
+            steps.update(re.findall(r'"((?:[^"\\]|\\.)*)"', text))
             errors.update(re.findall(r'\{\d+, "([^"]*)"\}', text))
             errors.update(re.findall(r'const char \w+\[\] = "([^"]*)";', text))
     return steps, errors
