@@ -70,9 +70,12 @@ class FailingKeyboard(unittest.TestCase):
         door = subprocess.run(kvscan_command(LOCAL_ARGS.split(), environment), cwd=site.work,
                               env=environment, stdin=failing_keyboard(self), stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=30, start_new_session=True)
-        self.assertEqual((door.returncode, door.stderr), (30, b""), door.stdout[-300:])
-        # The keyboard is first read at the menu: the run ends there.
-        self.assertTrue(door.stdout.endswith(SELECTION_PROMPT), door.stdout[-300:])
+        failure = b"Unable to read the local keyboard: 30: Read fault"
+        self.assertEqual((door.returncode, door.stderr), (30, b"kvscan: " + failure + b"\n"),
+                         door.stdout[-300:])
+        # The keyboard is first read at the menu: the run ends there, saying why.
+        self.assertTrue(door.stdout.endswith(SELECTION_PROMPT + b"\r\n" + failure + b"\r\n"),
+                        door.stdout[-300:])
         alerts = site.read("c", "KV", "DATA", "HEYSYSOP.LOG").split(b"\r\n")
         self.assertEqual(alerts[1:], ALERTS + [b""])
         self.assertEqual(site.tree_hashes(), before)
