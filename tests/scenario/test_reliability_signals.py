@@ -5,6 +5,7 @@ run: the caller's line is closed, the terminal put back. Every wait of the
 door ends at once: for a caller to connect, for a connection to be
 answered, for a key, a sleep."""
 
+import fcntl
 import os
 import shutil
 import signal
@@ -133,6 +134,37 @@ class AtEveryWait(unittest.TestCase):
                     self.assertLess(seconds, STOP_SECONDS)
                     self.assertEqual(node.errors, b"")
                     self.assertEqual(site.tree_hashes(), before)
+
+    def test_a_screen_nobody_reads_ends_at_once(self):
+        """Standard output a full pipe whose reader never reads: the door
+        waits to write its screen, and still ends at once; the screen it
+        could not write is given up."""
+        for stop, code in STOPS:
+            with self.subTest(signal=stop.name):
+                site = Site(small_host())
+                environment = node_environment(site.c, site.logs, QJ="ZAP")
+                reader, writer = os.pipe()
+                self.addCleanup(os.close, reader)
+                os.write(writer, b"x" * fcntl.fcntl(writer, fcntl.F_GETPIPE_SZ))
+                door = subprocess.Popen(kvscan_command(LOCAL_ARGS.split(), environment),
+                                        cwd=site.work, env=environment, stdin=subprocess.PIPE,
+                                        stdout=writer, stderr=subprocess.PIPE)
+                os.close(writer)
+                self.addCleanup(door.stdin.close)
+                time.sleep(0.5)  # inside the wait for the screen's first write
+                self.assertIsNone(door.poll(), "the door ended before the signal")
+                sent = time.monotonic()
+                door.send_signal(stop)
+                try:
+                    ended = door.wait(5)
+                except subprocess.TimeoutExpired:
+                    door.kill()
+                    door.wait()
+                    ended = None
+                seconds = time.monotonic() - sent
+                self.assertEqual((ended, door.stderr.read()), (code, b""))
+                door.stderr.close()
+                self.assertLess(seconds, STOP_SECONDS)
 
 
 class KeyboardAtItsEnd(unittest.TestCase):

@@ -46,9 +46,13 @@ bool WaitForDescriptor(int fd, short events) {
   for (;;) {
     if (StopSignalWaiting() && StopSignalDescriptor() >= 0) return false;
     pollfd waits[2] = {{fd, events, 0}, {StopSignalDescriptor(), POLLIN, 0}};
-    if (poll(waits, 2, -1) > 0 && waits[0].revents) return true;
+    int ready = poll(waits, 2, stopping ? StoppingWaitMilliseconds : -1);
+    if (ready > 0 && waits[0].revents) return true;
+    if (ready == 0) return false;
   }
 }
+
+bool RunStopping() { return stopping; }
 
 void StopForFailedOutput(DosResult result) {
   if (!Failed(failedOutput)) failedOutput = result;

@@ -43,8 +43,13 @@ bool StopSignalWaiting();
 int StopSignalDescriptor();
 
 // Waits until `fd` has one of `events` (or an error or hang-up); false when
-// a signal that can stop the run came first.
+// a signal that can stop the run came first, or, once the run is stopping,
+// when `fd` has not come within StoppingWaitMilliseconds.
 bool WaitForDescriptor(int fd, short events);
+constexpr int StoppingWaitMilliseconds = 100;
+
+// The run is being stopped: its exit steps are running.
+bool RunStopping();
 
 // Acts on a signal, a failed output or a failed keyboard when one waits and
 // no file is open for writing.

@@ -42,12 +42,17 @@ class ScreenDevice final : public Device {
   }
   // Waits for the output to take each piece, so none is lost to a full pipe
   // or a terminal that holds its output; a stop signal ends the wait with
-  // the rest kept. An output that fails takes nothing more, and the run
-  // ends as a failed write does.
+  // the rest kept. A run being stopped gives up an output that keeps it
+  // waiting. An output that fails takes nothing more, and the run ends as a
+  // failed write does.
   void WritePendingBytes() {
     int output = LocalConsoleDescriptors().output;
     size_t written = 0;
-    while (output >= 0 && !failed && written < pendingBytes.size() && WaitForDescriptor(output, POLLOUT)) {
+    while (output >= 0 && !failed && written < pendingBytes.size()) {
+      if (!WaitForDescriptor(output, POLLOUT)) {
+        failed = RunStopping();
+        break;
+      }
       size_t piece = pendingBytes.size() - written < SafeWrite ? pendingBytes.size() - written : SafeWrite;
       ssize_t result = write(output, pendingBytes.data() + written, piece);
       if (result > 0) {
