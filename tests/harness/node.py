@@ -8,6 +8,7 @@ import threading
 import time
 
 from harness.caller import Caller
+from harness.fast_clock import with_fast_clock
 from harness.ports import free_port
 
 
@@ -23,13 +24,11 @@ def node_environment(drive_c, drive_d=None, **more):
 
 def kvscan_command(arguments, environment, faketime=None):
     """The command line of kvscan (KVSCAN_BIN) with `arguments` (a list),
-    under faketime's clock `faketime` when given."""
-    command = [os.environ["KVSCAN_BIN"]] + list(arguments)
-    if not faketime:
-        return command
-    # The sanitizer runtime must not refuse the preloaded library.
-    environment["ASAN_OPTIONS"] = "verify_asan_link_order=0"
-    return ["faketime", "-f", faketime] + command
+    its environment set for the fast clock `faketime` (faketime's notation)
+    when given."""
+    if faketime:
+        with_fast_clock(environment, faketime)
+    return [os.environ["KVSCAN_BIN"]] + list(arguments)
 
 
 class Result:

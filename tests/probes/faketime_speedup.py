@@ -9,23 +9,16 @@ import sys
 import time
 import unittest
 
+from harness.fast_clock import with_fast_clock
+
 PROBE = os.environ["WAIT_PROBE"]
-
-
-def faketime_environment():
-    """The sanitizer runtime of the test build must not refuse the preloaded
-    faketime library."""
-    environment = dict(os.environ)
-    options = environment.get("ASAN_OPTIONS", "")
-    environment["ASAN_OPTIONS"] = (options + ":" if options else "") + "verify_asan_link_order=0"
-    return environment
 
 
 class FaketimeSpeedUp(unittest.TestCase):
     def test_twenty_simulated_seconds_pass_in_a_fraction_of_the_time(self):
         began = time.monotonic()
-        result = subprocess.run(["faketime", "-f", "+0 x100", PROBE],
-                                env=faketime_environment(), capture_output=True, text=True,
+        result = subprocess.run([PROBE], env=with_fast_clock(dict(os.environ), "+0 x100"),
+                                capture_output=True, text=True,
                                 timeout=30, check=True)
         real = time.monotonic() - began
         seconds, milliseconds = (int(field) for field in result.stdout.split())

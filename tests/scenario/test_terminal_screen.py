@@ -13,6 +13,7 @@ import time
 import unittest
 
 from harness.caller import Caller
+from harness.fast_clock import with_fast_clock
 from harness.ports import free_port
 from make_host import write_door_file
 
@@ -188,8 +189,7 @@ class KeysFromAPipe(unittest.TestCase):
         env = dict(self.run_.env)
         command = self.run_.args
         if faketime:
-            command = ["faketime", "-f", faketime] + command
-            env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
+            with_fast_clock(env, faketime)
         process = subprocess.Popen(command, cwd=self.run_.dir, env=env,
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.addCleanup(process.kill)
