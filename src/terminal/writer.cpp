@@ -13,6 +13,7 @@
 #include "support/local_keyboard.h"
 #include "support/local_output.h"
 #include "terminal/keys/time_limits.h"
+#include "terminal/status/status_lines.h"
 #include "terminal/status/status_texts.h"
 
 namespace {
@@ -67,13 +68,19 @@ void WaitUntilSentEnding(CommPort port) {
   }
 }
 
+// A character on the local console, which may scroll the status rows away.
+void Show(char character) {
+  ConsoleWrite(character);
+  ForgetStatusRows();
+}
+
 // The loop of every writer to the caller: each character waits with `Wait`,
 // is shown on the local console when `shown`, and goes to the port.
 template <void (*Wait)(CommPort)>
 void SendEach(CommPort port, const Text& text, bool shown) {
   for (uint8_t i = 0; i < text.Length(); ++i) {
     if (port != 0) Wait(port);
-    if (shown) ConsoleWrite(text[i]);
+    if (shown) Show(text[i]);
     // After the ordinary wait the ring is empty and the character fits; an
     // ending writer's character queued behind a hold that has filled the
     // ring goes with the line, as the ending writers promise.
@@ -102,6 +109,7 @@ void WriteRemoteEnding(CommPort port, const Text& text) {
 
 void StartTerminal() {
   ClearStatusTexts();
+  ForgetStatusRows();
   ConsoleOpen();
   ChainExitStep(terminalExitStep, CloseTerminal);
 }

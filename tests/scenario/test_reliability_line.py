@@ -1,10 +1,13 @@
 """A hostile caller on the line: keys typed far ahead, a telnet caller who
-floods negotiation without ever reading, and subnegotiations of any
-length. The door takes what was typed at once, stays small and asleep
-while held, and ends the call at its limit."""
+floods negotiation without ever reading, subnegotiations of any length,
+and keys the menu ignores at the line's full rate. The door takes what
+was typed at once, stays small and asleep while held, ends the call at its
+limit, and spends little on keys it ignores."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -12,6 +15,7 @@ import zlib
 
 from kvscenario import LOCAL_ARGS, SELECTION_PROMPT, Site
 from harness.caller import Caller
+from harness.comparison import screen_row
 from harness.node import Node
 from remote_caller import START_OF_DAY, TEN_O_CLOCK, door_file, telnet_data
 from test_remote_line import OUT_OF_TIME, mail_host
@@ -20,6 +24,10 @@ IAC, SB, SE = b"\xff", b"\xfa", b"\xf0"
 NAWS, COMPRESS2 = b"\x1f", b"\x56"
 SKIPPED = b"S\r\n\r\n"  # the menu's S, the door's last words
 TEN_TIMES = START_OF_DAY + " x10"
+HUNDRED_TIMES = START_OF_DAY + " x100"
+# Keys the menu ignores (none of A, Q, S, Enter, NUL, XON or XOFF), a tenth
+# of a second of a 115,200-bit/s line at a time.
+JUNK = (b"bcdefghijklmnoprtuvwxyz0123456789" * 35)[:1152]
 MIB = 1024 * 1024
 
 
@@ -238,6 +246,75 @@ class UnaskedCompression(unittest.TestCase):
         deflated = zlib.compress(IAC + SB + NAWS + b"A" * 20000 + IAC + SE + b"A")
         self.assertFalse(set(deflated.lower()) & set(b"aqs"))  # no menu key among the raw bytes
         assert_next_key_is_s(self, IAC + SB + COMPRESS2 + IAC + SE + deflated)
+
+
+def send_junk(caller, seconds, until=None):
+    """JUNK every tenth of a second for `seconds`, or until `until()`."""
+    end = time.monotonic() + seconds
+    due = time.monotonic()
+    while time.monotonic() < end and not (until and until()):
+        caller.send(JUNK)
+        due += 0.1
+        time.sleep(max(due - time.monotonic(), 0))
+
+
+class JunkAtTheMenu(unittest.TestCase):
+    """Keys the menu ignores, as fast as a 115,200-bit/s line brings them:
+    the status rows are drawn again only when what they show changes, or
+    once a second, so the junk costs the door about what it costs one
+    without the rows (/NOLABELS), and under 5 % of a core in the release
+    build; the rows still show the minutes left."""
+
+    SECONDS = 3
+
+    def cpu_share(self, arguments):
+        """The share of a core the door used over SECONDS of junk, and
+        whether it is the sanitizer build."""
+        site = Site(mail_host(1))
+        door_file(site, dte_lock=True, baud=115200)
+        door = Node(site, arguments, listen=True)
+        self.addCleanup(door.process.kill)
+        caller = door.dial()
+        caller.read_until(SELECTION_PROMPT)
+        pid = program_pid(door)
+        sanitizer = sanitized(pid)
+        _, _, before = process_status(pid)
+        began = time.monotonic()
+        send_junk(caller, self.SECONDS)
+        _, _, after = process_status(pid)
+        share = 100.0 * (after - before) / os.sysconf("SC_CLK_TCK") / (time.monotonic() - began)
+        caller.send(b"S")
+        self.assertEqual(door.finish(timeout=60), 0)
+        return share, sanitizer
+
+    def test_junk_at_line_rate_costs_about_what_it_costs_without_the_rows(self):
+        with_rows, sanitizer = self.cpu_share("/NOLOG")
+        without_rows, _ = self.cpu_share("/NOLOG /NOLABELS")
+        self.assertLess(with_rows, 1.5 * without_rows + 3, (with_rows, without_rows))
+        if not sanitizer:
+            self.assertLessEqual(with_rows, 5.0)
+
+    def test_the_rows_show_the_minutes_left_while_junk_comes(self):
+        # Four minutes from 10:00:00 at a hundred times the speed: the caller
+        # hangs up at 10:03:30, when one minute is shown, and a hang-up
+        # leaves the rows standing.
+        dump = os.path.join(tempfile.mkdtemp(prefix="kvscan-dump-"), "screen.bin")
+        self.addCleanup(shutil.rmtree, os.path.dirname(dump), True)
+        site = Site(mail_host(1))
+        door_file(site, minutes=4, time_on=TEN_O_CLOCK, dte_lock=True, baud=115200)
+        door = Node(site, listen=True, faketime=HUNDRED_TIMES, env={"KVSCAN_SCREEN_DUMP": dump})
+        self.addCleanup(door.process.kill)
+        caller = door.dial()
+        caller.read_until(SELECTION_PROMPT)
+        simulated = lambda: (time.monotonic() - door.started) * 100  # noqa: E731
+        self.assertLess(simulated(), 150, "the door started too slowly for the case")
+        send_junk(caller, 10, until=lambda: simulated() >= 210)
+        caller.close()
+        self.assertEqual(door.finish(timeout=30), 0)
+        with open(dump, "rb") as f:
+            shown, colours = screen_row(f.read(), 1)
+        self.assertEqual(shown.strip(), "Sysop  has 1 minutes left")
+        self.assertEqual(colours, {0x1E})
 
 
 if __name__ == "__main__":

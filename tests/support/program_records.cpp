@@ -9,6 +9,7 @@
 #include "support/exit_chain.h"
 #include "support/screen_writes.h"
 #include "terminal/pause.h"
+#include "terminal/status/status_lines.h"
 #include "terminal/status/status_texts.h"
 
 namespace testing_support {
@@ -21,6 +22,7 @@ void ResetProgramRecords() {
   ResetConferenceTable();
   ResetPause();
   ClearStatusTexts();
+  ForgetStatusRows();
   SetShareMode(ShareKind::ReadWrite);
   DetectVideo();
   SetFatalIoReport(nullptr);

@@ -73,6 +73,7 @@ uint8_t WaitForKey(CommPort port) {
   bool warned = false;
   int32_t deadline = SecondsOfDay() + InactivityLimitSeconds;
   for (;;) {
+    if (port != 0) CarrierCheck(port);
     UpdateStatusLines(port, MinutesLeft());
     uint8_t key = TakeKey(port);
     EndCallIfOutOfTime(port);

@@ -9,6 +9,7 @@ const StatusTextsRecord& StatusTexts = Texts;
 void SetStatusTexts(const Text& caller, const Text& title) {
   Texts.StatusCallerText = caller;
   Texts.StatusTitleText = title;
+  ++Texts.Revision;
 }
 
 void ClearStatusTexts() { SetStatusTexts(Text(), Text()); }

@@ -1,5 +1,6 @@
 // The texts of the status rows: the caller and the title.
 #pragma once
+#include <stdint.h>
 
 #include "support/counted_string.h"
 
@@ -7,6 +8,7 @@
 struct StatusTextsRecord {
   CountedString<80> StatusCallerText;
   CountedString<80> StatusTitleText;
+  uint16_t Revision;  // changes with every setting, so rows drawn from older texts are known
 };
 extern const StatusTextsRecord& StatusTexts;
 
