@@ -1,8 +1,9 @@
 // The writers to the caller and the ends they can meet. Each character of a
 // remote caller waits until the transmit ring is empty, testing the carrier
-// all the while; a wait that the caller holds past a second also meets the
-// call's time limit and, held as long as the inactivity limit, logs the
-// caller off.
+// all the while. A character that waits longer than a line's pace explains
+// was held back by the caller: it meets the call's time limit, and the
+// held waits since the caller's last key, added up, meet the inactivity
+// limit.
 #include "terminal/writer.h"
 
 #include "platform/console.h"
@@ -22,14 +23,19 @@ ExitStep terminalExitStep;
 
 void CloseTerminal() { ConsoleClose(); }
 
-// A character that has waited this long is held back by the caller, not
-// paced by the line: even at 110 bit/s one leaves in a tenth of a second.
-constexpr uint32_t HeldAfterMilliseconds = 1000;
+// A character that waits longer than this was held back by the caller
+// (XOFF, a flow-control line kept low, a far end that takes nothing), not
+// paced by the line: the slowest line, 110 bit/s, takes one in a tenth of
+// a second. All of a held character's wait counts as held.
+constexpr uint32_t HeldAfterMilliseconds = 250;
 // The longest doze between two looks at a held line.
 constexpr uint16_t HeldPollMilliseconds = 50;
-// A hold as long as the inactivity limit logs the caller off, as a key
-// wait does; XON and XOFF are not keys.
+// Held waits adding up to the inactivity limit since the caller's last key
+// log the caller off, as a key wait does; XON and XOFF are not keys.
 constexpr uint32_t HoldLimitMilliseconds = InactivityLimitSeconds * 1000u;
+
+// The waits of held characters since the caller's last key, added up.
+uint32_t heldMilliseconds;
 
 // After a doze, one more look at a line whose ring had not emptied: the
 // carrier, then the ring.
@@ -39,25 +45,34 @@ bool StillQueued(CommPort port) {
   return ComTxCount(port) != 0;
 }
 
+// A character held `waited` milliseconds so far: the call's time limit,
+// then the inactivity limit over the held waits since the caller's key.
+void MeetLimitsWhileHeld(CommPort port, uint32_t waited) {
+  EndCallIfOutOfTime(port);
+  if (heldMilliseconds + waited >= HoldLimitMilliseconds) LogOffInactiveCaller(port);
+}
+
 // The wait before each character sent to a remote caller: until the
-// transmit ring is empty, testing the carrier all the while. A caller who
-// holds the line still meets the call's time limit and the inactivity
-// limit, and the held wait dozes between its looks.
+// transmit ring is empty, testing the carrier all the while and dozing
+// between looks. Once the wait is a held one, every look (the last too)
+// meets the limits, and the whole wait is added to the held time.
 void WaitUntilSent(CommPort port) {
   CarrierCheck(port);
   if (ComTxCount(port) == 0) return;
   uint32_t start = MillisecondClock();
+  bool queued;
+  uint32_t waited;
   do {
-    uint32_t waited = MillisecondClock() - start;
-    if (waited >= HeldAfterMilliseconds) {
-      EndCallIfOutOfTime(port);
-      if (waited >= HoldLimitMilliseconds) LogOffInactiveCaller(port);
-    }
-  } while (StillQueued(port));
+    queued = StillQueued(port);
+    waited = MillisecondClock() - start;
+    if (waited > HeldAfterMilliseconds) MeetLimitsWhileHeld(port, waited);
+  } while (queued);
+  if (waited > HeldAfterMilliseconds) heldMilliseconds += waited;
 }
 
-// At most a second for a held line, none once characters queue behind the
-// hold.
+// A call being ended does not wait for a held line: a character that
+// waits as long as a held one is left queued behind the hold, and so is
+// the rest. A line that only paces the door takes them one by one.
 void WaitUntilSentEnding(CommPort port) {
   CarrierCheck(port);
   uint16_t queued = ComTxCount(port);
@@ -110,9 +125,12 @@ void WriteRemoteEnding(CommPort port, const Text& text) {
 void StartTerminal() {
   ClearStatusTexts();
   ForgetStatusRows();
+  NoteCallersKey();
   ConsoleOpen();
   ChainExitStep(terminalExitStep, CloseTerminal);
 }
+
+void NoteCallersKey() { heldMilliseconds = 0; }
 
 void CarrierCheck(CommPort port) {
   if (ComCarrier(port)) return;

@@ -1,9 +1,11 @@
 // Writing to the caller. Every character goes to the local console and, for
 // a remote caller, to the port once the one before it has left; and every
-// character written can end the call: a lost carrier ends the program, a
-// caller out of time or holding the line (XOFF, a flow-control line kept
-// low, a far end that takes nothing) past the inactivity limit is sent the
-// ending message and hung up.
+// character written can end the call: a lost carrier ends the program, and
+// a caller who holds the line (XOFF, a flow-control line kept low, a far
+// end that takes nothing) is sent the ending message and hung up when out
+// of time, or once the held waits since the caller's last key add up to
+// the inactivity limit. A character that leaves within a quarter of a
+// second was only paced by the line, and such waits never end a call.
 #pragma once
 #include "support/comm_port.h"
 #include "support/counted_string.h"
@@ -13,8 +15,9 @@ void WriteBoth(CommPort port, const Text& text);
 void WriteRemote(CommPort port, const Text& text);
 
 // The writers of a call that is being ended (the time-outs' message, the
-// modem hang-up): a character that the line holds back for a second is
-// queued behind the hold, and so is the rest, instead of waited for. They
+// modem hang-up): a character that the line holds back (a quarter of a
+// second) is queued behind the hold, and so is the rest, instead of
+// waited for. They
 // go out if the caller lets them, and are dropped with the line otherwise.
 void WriteBothEnding(CommPort port, const Text& text);
 void WriteRemoteEnding(CommPort port, const Text& text);
@@ -22,6 +25,9 @@ void WriteRemoteEnding(CommPort port, const Text& text);
 // Start-up step: empties the status texts, opens the console, chains the
 // terminal's exit step.
 void StartTerminal();
+
+// A key from the caller: the held waits are counted afresh from here.
+void NoteCallersKey();
 
 // The caller's line as the writers watch it. CarrierCheck ends the program
 // as a lost carrier does when DCD is low.

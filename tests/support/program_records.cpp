@@ -11,6 +11,7 @@
 #include "terminal/pause.h"
 #include "terminal/status/status_lines.h"
 #include "terminal/status/status_texts.h"
+#include "terminal/writer.h"
 
 namespace testing_support {
 
@@ -23,6 +24,7 @@ void ResetProgramRecords() {
   ResetPause();
   ClearStatusTexts();
   ForgetStatusRows();
+  NoteCallersKey();
   SetShareMode(ShareKind::ReadWrite);
   DetectVideo();
   SetFatalIoReport(nullptr);

@@ -84,6 +84,8 @@ uint8_t WaitForKey(CommPort port) {
     }
     if (SecondsOfDay() > deadline) LogOffInactiveCaller(port);
     if (key == '\n') key = 0;
-    if (key != 0) return key;
+    if (key == 0) continue;
+    NoteCallersKey();
+    return key;
   }
 }

@@ -1,8 +1,12 @@
-// A caller who holds the line while the door writes: XOFF, CTS kept low, or
-// a far end that takes nothing more. The writer goes on watching the
-// clock: the call's time limit and a hold as long as the inactivity limit
-// end the call with the key wait's messages and the modem hang-up, and
-// the held wait dozes between looks instead of spinning.
+// A caller who holds the line while the door writes: XOFF, CTS kept low, a
+// far end that takes nothing more, or XON and XOFF pulses that let one
+// character through at a time. The writer goes on watching the clock: a
+// character that waits more than a quarter of a second is held, and meets
+// the call's time limit; the held waits since the caller's last key, added
+// up, meet the inactivity limit; both end the call with the key wait's
+// messages and the modem hang-up. A line that takes a character at least
+// every quarter of a second only paces the door and is never cut off. The
+// held wait dozes between looks instead of spinning.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,6 +79,15 @@ class HeldLine : public serial_testing::DriverTest {
     DriverTest::TearDown();
   }
   std::string& Sent() { return far[1].fromUart; }
+  // An XON and an XOFF every `period` milliseconds from now on: one
+  // character through each time.
+  void PulseEvery(uint64_t period) {
+    clock.At(period, [this, period] {
+      far[1].toUart.push_back(Xon);
+      far[1].toUart.push_back(Xoff);
+      PulseEvery(period);
+    });
+  }
   bool LineDropped() { return !far[1].controls.empty() && (far[1].controls.back() & hosted::LineDtr) == 0; }
   uint64_t Seconds() { return platform.Clock().ElapsedMilliseconds() / 1000; }
 
@@ -160,15 +173,99 @@ TEST_F(HeldLine, AnXonDuringTheHangUpLetsTheMessageAndTheModemCommandsThrough) {
   EXPECT_EQ(Sent(), "H" + OutOfTime + ModemHangUp);
 }
 
-TEST_F(HeldLine, AHoldShorterThanASecondIsWaitedOutEvenPastTheTimeLimit) {
-  // A caller who is never asked for a key is never timed out by output that
-  // the line only paces.
-  testing_support::Writable(DoorInfo).ThisTime = 0;
+// 1250 characters, five texts of 250.
+void WriteLongText() {
+  for (int text = 0; text < 5; ++text) WriteBoth(1, std::string(250, static_cast<char>('a' + text)).c_str());
+}
+
+struct PulseCase {
+  const char* name;
+  uint64_t periodMilliseconds;
+  int32_t minutesAllowed;
+  const std::string* message;  // null: the call goes on and the text is all sent
+  uint64_t endsAfterSeconds;   // the limit, before the hang-up's six seconds
+};
+
+void PrintTo(const PulseCase& c, std::ostream* os) { *os << c.name; }
+
+class PulsedLine : public HeldLine, public testing::WithParamInterface<PulseCase> {};
+
+TEST_P(PulsedLine, PacesTheDoorOrHoldsItByTheTimeEachCharacterWaits) {
+  const PulseCase& c = GetParam();
+  testing_support::Writable(DoorInfo).ThisTime = c.minutesAllowed;
   SendXoff(*this, far[1]);
-  clock.At(900, [this] { far[1].toUart.push_back(Xon); });
-  EXPECT_EQ(RunToEnd([] { WriteBoth(1, "Hello"); }), -1);
-  EXPECT_EQ(Sent(), "Hello");
-  EXPECT_EQ(platform.ConsoleBytes(), "Hello");
+  PulseEvery(c.periodMilliseconds);
+  int code = RunToEnd(WriteLongText);
+  if (!c.message) {
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(platform.ConsoleBytes().size(), 1250u);
+    EXPECT_EQ(platform.ConsoleBytes().substr(0, Sent().size()), Sent());
+    EXPECT_GE(Sent().size(), 1249u) << "the last one may wait in the ring";
+    EXPECT_GE(Seconds(), 1249 * c.periodMilliseconds / 1000) << "paced all the while";
+    return;
+  }
+  EXPECT_EQ(code, 0);
+  const std::string& console = platform.ConsoleBytes();
+  ASSERT_GE(console.size(), c.message->size());
+  EXPECT_EQ(console.substr(console.size() - c.message->size()), *c.message);
+  EXPECT_TRUE(LineDropped());
+  // The call ends at its limit: the message is shown then. The line is
+  // dropped once the hang-up has sent what was queued behind the hold, at
+  // the pulses' pace: the message and the seven characters of the modem
+  // commands.
+  uint64_t endedAt = platform.ConsoleTimes()[console.size() - c.message->size()] / 1000;
+  EXPECT_GE(endedAt, c.endsAfterSeconds);
+  EXPECT_LE(endedAt, c.endsAfterSeconds + 1);
+  EXPECT_GE(Seconds(), c.endsAfterSeconds + 6);
+  EXPECT_LE(Seconds(), c.endsAfterSeconds + 10 + (c.message->size() + 7) * c.periodMilliseconds / 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pulses, PulsedLine,
+    testing::Values(
+        // A character every 200 ms is a slow line's pace, past the time
+        // limit and for longer than the inactivity limit.
+        PulseCase{"EveryFifthOfASecondOutOfTime", 200, 0, nullptr, 0},
+        PulseCase{"EveryFifthOfASecondForFourMinutes", 200, 60, nullptr, 0},
+        // Every 300 ms: each character is held, and the holds add up.
+        PulseCase{"EveryThirdOfASecondOutOfTime", 300, 0, &OutOfTime, 0},
+        PulseCase{"EveryThirdOfASecondForThreeMinutes", 300, 60, &LoggedOff, 180},
+        PulseCase{"Every900msPastTheTimeLimit", 900, 1, &OutOfTime, 60},
+        PulseCase{"Every900msForThreeMinutes", 900, 60, &LoggedOff, 180}),
+    [](const testing::TestParamInfo<PulseCase>& info) { return info.param.name; });
+
+// Two holds of 100 seconds, each on a character of its own, with or
+// without a key from the caller between them.
+int TwoHolds(HeldLine& test, serial_testing::FakeLineState& line, testing_support::ReleasingClock& clock,
+             bool keyBetween) {
+  auto holdFor100Seconds = [&] {
+    SendXoff(test, line);
+    clock.At(100000, [&line] { line.toUart.push_back(Xon); });
+  };
+  return RunToEnd([&] {
+    holdFor100Seconds();
+    WriteBoth(1, "ab");
+    if (keyBetween) {
+      line.toUart.push_back('k');
+      WaitForKey(1);
+    }
+    holdFor100Seconds();
+    WriteBoth(1, "cd");
+  });
+}
+
+TEST_F(HeldLine, HeldWaitsAddUpAcrossCharacters) {
+  EXPECT_EQ(TwoHolds(*this, far[1], clock, false), 0);
+  const std::string& console = platform.ConsoleBytes();
+  EXPECT_EQ(console.substr(console.size() - LoggedOff.size()), LoggedOff);
+  EXPECT_EQ(Sent().substr(0, 2), "ab");
+  EXPECT_GE(Seconds(), 180u + 6);
+  EXPECT_LE(Seconds(), 180u + 10);
+}
+
+TEST_F(HeldLine, TheCallersKeyStartsTheHeldTimeAfresh) {
+  EXPECT_EQ(TwoHolds(*this, far[1], clock, true), -1);
+  EXPECT_EQ(Sent(), "abcd");
 }
 
 TEST_F(HeldLine, TheHeldWaitDozesInStepsOfFiftyMilliseconds) {

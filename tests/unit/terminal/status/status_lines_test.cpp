@@ -3,6 +3,9 @@
 // modem status reads FFh.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/bios_video.h"
 #include "serial/port_open.h"
 #include "support/program_records.h"
 #include "support/screen_writes.h"
@@ -76,5 +79,50 @@ TEST_F(StatusRows, RestoringTheSavedTopRowsTakesThemOff) {
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(platform.RowText(row), std::string(80, ' '));
   EXPECT_EQ(platform.AttributeAt(1, 1), 0x07);
 }
+
+// Rows drawn once are drawn again when what they show changes, or when
+// the screen under them may have: the console wrote, or a second passed
+// (which mends whatever else wrote over them); not at every update, which
+// a caller's stream of ignored keys would make.
+struct RedrawCase {
+  const char* name;
+  uint64_t drawnAt;  // microseconds into the call (1800 seconds)
+  std::function<void(testing_support::FakePlatform&)> change;
+  const char* rowOne;  // what row 1 shows after the next update; null: not drawn again
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusRowsRedrawn : public StatusRows, public testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(StatusRowsRedrawn, OnlyWhenWhatTheyShowMayHaveChanged) {
+  const RedrawCase& c = GetParam();
+  platform.Clock().Advance(c.drawnAt);
+  UpdateStatusLines(1, MinutesLeft());
+  VideoWriteCell(ScreenWrites.ActiveScreenSegment, 0, 'X', 0x07);  // something else writes there
+  c.change(platform);
+  UpdateStatusLines(1, MinutesLeft());
+  if (c.rowOne)
+    ExpectCentred(1, c.rowOne);
+  else
+    EXPECT_EQ(platform.CharAt(1, 1), 'X') << platform.RowText(1);
+}
+
+constexpr uint64_t TenSeconds = 10000000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StatusRowsRedrawn,
+    testing::Values(
+        RedrawCase{"NothingWithinTheSecond", TenSeconds, [](auto& p) { p.Clock().Advance(999000); }, nullptr},
+        RedrawCase{"ASecondLater", TenSeconds, [](auto& p) { p.Clock().Advance(1000000); },
+                   " JOHN DOE  has 30 minutes left "},
+        // From 1800 seconds left to 1799, 600 ms after the rows were drawn.
+        RedrawCase{"TheMinutesLeft", 500000, [](auto& p) { p.Clock().Advance(600000); },
+                   " JOHN DOE  has 30 minutes left "},
+        RedrawCase{"TheConsoleWrote", TenSeconds, [](auto&) { WriteBoth(0, "x"); },
+                   " JOHN DOE  has 30 minutes left "},
+        RedrawCase{"TheTexts", TenSeconds, [](auto&) { SetStatusTexts(" JANE ROE ", "KVSCAN"); },
+                   " JANE ROE  has 30 minutes left "}),
+    [](const testing::TestParamInfo<RedrawCase>& info) { return info.param.name; });
 
 }  // namespace
