@@ -1,15 +1,20 @@
-"""A caller who sends one XOFF and stays connected: at the menu, or with a
-scan's output on its way. The held door still keeps the call's limits:
-the time limit, and a hold as long as the inactivity limit, end the call
-with the key wait's message on the local screen and the line dropped.
-The clock runs a hundred times fast."""
+"""A caller who sends one XOFF and stays connected, at the menu or with a
+scan's output on its way, or who lets the output through one character
+at a time with XON and XOFF pulses. The held door still keeps the call's
+limits: the time limit, and held waits adding up to the inactivity limit,
+end the call with the key wait's message on the local screen and the
+line dropped. A character that waits more than a quarter of a second is
+held; pulses closer together only pace the door, which is never cut off
+for them. The clock runs ten or a hundred times fast where the case
+allows it."""
 
+import threading
 import time
 import unittest
 
 from kvscenario import SELECTION_PROMPT, Caller as HostCaller, Conference, Host, Message, Site
 from harness.node import Node
-from harness.texts import XOFF
+from harness.texts import MORE_PROMPT, XOFF, XON
 from remote_caller import START_OF_DAY, TEN_O_CLOCK, door_file
 
 SYSOP = "Sysop"
@@ -61,6 +66,80 @@ class HeldLine(unittest.TestCase):
                 self.assertTrue(console.endswith(message), console[-200:])
                 self.assertNotIn(message, received[held_at:])
                 self.assertEqual(site.tree_hashes(), before)
+
+
+class Pulses(threading.Thread):
+    """XON and XOFF together every `seconds` (real time), one character
+    through each time, until `stop` is set or the door has gone."""
+
+    def __init__(self, caller, seconds):
+        super().__init__(daemon=True)
+        self.caller, self.seconds = caller, seconds
+        self.stop = threading.Event()
+        self.start()
+
+    def run(self):
+        while not self.stop.wait(self.seconds):
+            try:
+                self.caller.send(XON + XOFF)
+            except OSError:  # the door has hung up
+                return
+
+
+class PulsedLine(unittest.TestCase):
+    # (minutes allowed, seconds already used at 10:00, clock speed, the
+    # message, the simulated second of the run at which the limit falls).
+    # A pulse every half second of simulated time.
+    HELD = [
+        (1, 40, 10, OUT_OF_TIME, 20),
+        (60, 0, 100, LOGGED_OFF, 180),
+    ]
+    # Simulated seconds after the limit: the hang-up's six, the message and
+    # the modem commands let out one a pulse, and the start of a sanitizer
+    # build under faketime.
+    LATER = 6 + 100 * 0.5 + 100
+
+    def call(self, minutes, time_on, faketime=None):
+        site = Site(mail_host())
+        door_file(site, minutes=minutes, time_on=time_on)
+        door = Node(site, listen=True, faketime=faketime)
+        self.addCleanup(door.process.kill)
+        caller = door.dial()
+        caller.read_until(SELECTION_PROMPT)
+        caller.send(b"A" + XOFF)
+        return site, door, caller
+
+    def test_pulses_that_hold_each_character_meet_the_limits(self):
+        for minutes, used, speed, message, limit in self.HELD:
+            with self.subTest(minutes=minutes):
+                site, door, caller = self.call(minutes, TEN_O_CLOCK - used,
+                                               START_OF_DAY + " x%d" % speed)
+                before = site.tree_hashes()
+                pulses = Pulses(caller, 0.5 / speed)
+                self.addCleanup(pulses.stop.set)
+                self.assertEqual(door.finish(timeout=(limit + self.LATER) / speed + 5), 0)
+                simulated = (door.ended - door.started) * speed
+                self.assertGreaterEqual(simulated, limit)
+                self.assertLessEqual(simulated, limit + self.LATER)
+                console = bytes(door.console)
+                self.assertTrue(console.endswith(message), console[-200:])
+                self.assertEqual(site.tree_hashes(), before)
+
+    def test_pulses_that_only_pace_the_door_never_cut_the_call_off(self):
+        # Four seconds of the call left at the menu, real time; six seconds
+        # of a character every tenth of a second, then XON: the whole page
+        # comes, and the out-of-time message only at its More prompt.
+        now = time.localtime()
+        _, door, caller = self.call(1, now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec - 56)
+        answered = len(caller.received)
+        pulses = Pulses(caller, 0.1)
+        time.sleep(6)
+        pulses.stop.set()
+        pulses.join()
+        caller.send(XON)
+        received = caller.read_to_end(timeout=30)[answered:]
+        self.assertEqual(door.finish(), 0)
+        self.assertIn(MORE_PROMPT + OUT_OF_TIME, received)
 
 
 if __name__ == "__main__":
