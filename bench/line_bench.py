@@ -12,6 +12,10 @@ lists, and how much CPU it uses while the caller sits at the menu.
    of the run, and the characters of that part.
 3. Idle: kvscan waits at the menu with the caller connected and silent; the
    CPU time it takes over 10 s as a share of one core.
+4. Junk at the menu: the caller sends keys the menu ignores at the 11,520 a
+   second of a 115,200-bit/s line (a tenth of a second's worth every tenth
+   of a second); the CPU time over 10 s as a share of one core, with the
+   status rows and with /NOLABELS.
 """
 
 import argparse
@@ -21,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
@@ -36,6 +41,8 @@ from harness.ports import free_port  # noqa: E402
 LINE_RATE = 115200 / 10  # characters per second of a 115200-bit/s line
 MENU = b"MESSAGE SCAN SELECTION [A Q S] "
 MORE = b"More: "
+# Keys the menu ignores (none of A, Q, S, Enter, NUL, XON or XOFF).
+JUNK = (b"bcdefghijklmnoprtuvwxyz0123456789" * 35)[:int(LINE_RATE / 10)]
 
 
 def build():
@@ -102,9 +109,23 @@ def whole_run(binary, tree, work):
     return len(caller.received) - answered_at, ended - began
 
 
-def idle_share(binary, tree, work, seconds):
-    process, caller = start(binary, tree, work)
+def send_junk(caller, stop):
+    due = time.monotonic()
+    while not stop.is_set():
+        caller.send(JUNK)
+        due += 0.1
+        stop.wait(max(due - time.monotonic(), 0))
+
+
+def idle_share(binary, tree, work, seconds, junk=False, arguments=("/NOLOG",)):
+    """The share of a core kvscan takes at the menu over `seconds`, the
+    caller silent or sending junk at line rate."""
+    process, caller = start(binary, tree, work, arguments)
     caller.read_until(MENU)
+    stop = threading.Event()
+    sender = threading.Thread(target=send_junk, args=(caller, stop))
+    if junk:
+        sender.start()
     time.sleep(1)
     ticks = os.sysconf("SC_CLK_TCK")
 
@@ -116,6 +137,9 @@ def idle_share(binary, tree, work, seconds):
     before = used()
     time.sleep(seconds)
     share = 100.0 * (used() - before) / ticks / seconds
+    stop.set()
+    if junk:
+        sender.join()
     process.kill()
     process.wait()
     caller.close()
@@ -139,6 +163,10 @@ def main():
           % (statistics.median(c for c, _ in runs), 1000 * statistics.median(s for _, s in runs)))
     print("idle at the menu: %.2f%% of one core over %d s (target: under 2%%)"
           % (idle_share(binary, tree, work, options.idle_seconds), options.idle_seconds))
+    for label, arguments in (("", ("/NOLOG",)), (" (/NOLABELS)", ("/NOLOG", "/NOLABELS"))):
+        print("junk at the menu at line rate%s: %.2f%% of one core over %d s (target: at most 5%%)"
+              % (label, idle_share(binary, tree, work, options.idle_seconds, True, arguments),
+                 options.idle_seconds))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import unittest
 
 import machine
 from both_pcs import REMOTE_ARGUMENTS, Case
-from door_runs import run_qemu
+from door_runs import in_parallel, run_qemu
 from harness.comparison import caller_site, sample_host
 from harness.texts import MORE_PROMPT, SELECTION_PROMPT, XOFF, XON
 from test_line import receive_for, receive_until
@@ -50,6 +50,7 @@ class Pulsing:
             receive_for(connection, received, 40)
         except OSError:  # the PC has gone
             pass
+        connection.close()
         return bytes(received)
 
 
@@ -67,25 +68,25 @@ class HeldLine(unittest.TestCase):
         time_up = time.monotonic() + MINUTE - on_for
         if caller.until == "time up":
             caller.until = time_up + 5
-        outcome = run_qemu(node, Case(REMOTE_ARGUMENTS, caller, timeout=240))
-        self.assertEqual(outcome.exit_codes, [0])
-        self.assertIn(OUT_OF_TIME, outcome.console)
-        return outcome, time_up
+        return run_qemu(node, Case(REMOTE_ARGUMENTS, caller, timeout=240)), time_up
 
-    def test_pulses_half_a_second_apart_meet_the_time_limit(self):
-        caller = Pulsing(0.5)
-        outcome, time_up = self.call(30, caller)
-        self.assertNotIn(MORE_PROMPT, outcome.received)
-        # The limit, the pulse at which the door sees it, and the second
-        # by which the PC's clock may be off.
-        self.assertLess(abs(caller.ending - time_up), 2.5)
-
-    def test_pulses_a_tenth_of_a_second_apart_only_pace_the_door(self):
-        # The pacing goes on until five seconds past the time limit.
-        caller = Pulsing(0.1, until="time up")
-        outcome, time_up = self.call(20, caller)
-        self.assertLess(caller.answered, time_up - 2, "the PC started too slowly for the case")
-        self.assertIn(MORE_PROMPT + OUT_OF_TIME, outcome.received)
+    def test_pulses_that_hold_or_pace_the_door(self):
+        held, paced = Pulsing(0.5), Pulsing(0.1, until="time up")
+        (on_held, held_up), (on_paced, paced_up) = in_parallel(lambda: self.call(48, held),
+                                                               lambda: self.call(48, paced))
+        for outcome in (on_held, on_paced):
+            self.assertEqual(outcome.exit_codes, [0])
+            self.assertIn(OUT_OF_TIME, outcome.console)
+        with self.subTest("held"):
+            # The limit, the pulse at which the door sees it, and the second
+            # by which the PC's clock may be off.
+            self.assertNotIn(MORE_PROMPT, on_held.received)
+            self.assertLess(abs(held.ending - held_up), 2.5)
+        with self.subTest("paced"):
+            # Paced until five seconds past the time limit: the page comes
+            # whole, and the time limit ends the call at its More prompt.
+            self.assertLess(paced.answered, paced_up - 2, "the PC started too slowly for the case")
+            self.assertIn(MORE_PROMPT + OUT_OF_TIME, on_paced.received)
 
 
 if __name__ == "__main__":
