@@ -72,16 +72,18 @@ class HeldLine(unittest.TestCase):
 
     def test_pulses_that_hold_or_pace_the_door(self):
         held, paced = Pulsing(0.5), Pulsing(0.1, until="time up")
-        (on_held, held_up), (on_paced, paced_up) = in_parallel(lambda: self.call(48, held),
-                                                               lambda: self.call(48, paced))
+        (on_held, held_up), (on_paced, paced_up) = in_parallel(lambda: self.call(40, held),
+                                                               lambda: self.call(40, paced))
         for outcome in (on_held, on_paced):
             self.assertEqual(outcome.exit_codes, [0])
             self.assertIn(OUT_OF_TIME, outcome.console)
         with self.subTest("held"):
-            # The limit, the pulse at which the door sees it, and the second
-            # by which the PC's clock may be off.
+            # At the limit by the PC's clock, which starts a second apart
+            # and falls behind on a busy machine (without the held rule the
+            # pulses run on for two minutes).
             self.assertNotIn(MORE_PROMPT, on_held.received)
-            self.assertLess(abs(held.ending - held_up), 2.5)
+            self.assertGreater(held.ending, held_up - 2)
+            self.assertLess(held.ending, held_up + 10)
         with self.subTest("paced"):
             # Paced until five seconds past the time limit: the page comes
             # whole, and the time limit ends the call at its More prompt.
