@@ -1,9 +1,9 @@
 // The writers to the caller and the ends they can meet. Each character of a
 // remote caller waits until the transmit ring is empty, testing the carrier
-// all the while. A character that waits longer than a line's pace explains
-// was held back by the caller: it meets the call's time limit, and the
-// held waits since the caller's last key, added up, meet the inactivity
-// limit.
+// all the while. A character that waits more than a quarter of a second was
+// held back by the caller, not paced by the line: it meets the call's time
+// limit, and the held waits since the caller's last key, added up, meet
+// the inactivity limit.
 #include "terminal/writer.h"
 
 #include "platform/console.h"
