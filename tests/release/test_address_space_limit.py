@@ -24,7 +24,9 @@ from release import RELEASE_TREE, SOURCE_DIR
 KVSCAN = os.path.join(RELEASE_TREE, "kvscan")
 LIMITS = range(6144, 10240 + 1, 128)  # KiB
 NO_MEMORY = b"kvscan: not enough memory (is the address-space limit, ulimit -v, too low?)\n"
-LOADER_REFUSED = b"error while loading shared libraries"
+# What the system's loader says when it cannot even start the program: a
+# library it cannot map, or no room for the first thread's own data.
+LOADER_REFUSALS = (b"error while loading shared libraries", b"cannot allocate TLS data structures")
 SCAN_END = b'Use Option "Y" on the Message Menu to read your messages...\r\n'
 
 
@@ -77,7 +79,7 @@ class UnderAnAddressSpaceLimit(unittest.TestCase):
             for kilobytes in LIMITS:
                 with self.subTest(name, limit=kilobytes):
                     code, shown, errors = scan(kilobytes)
-                    if code == 127 and LOADER_REFUSED in errors:
+                    if code == 127 and any(refusal in errors for refusal in LOADER_REFUSALS):
                         outcomes.append("not loaded")
                     elif code == 8:
                         self.assertEqual(errors, NO_MEMORY)
