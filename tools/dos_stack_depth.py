@@ -32,7 +32,7 @@ MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh",
 # The fatal I/O end calls its report (installed by the start-up) through a
 # pointer, and a fatal end met while the report is made ends at once
 # without it: the report is reached from the fatal end alone, once.
-FATAL_END = "_Z12FatalIoError9DosResultRK13FileOperation"
+FATAL_END = "_Z12FatalIoError9DosResultPKcRK13CountedStringILj255EE"
 FATAL_REPORT = "_Z16ReportFatalIoEnd9DosResultRK13FileOperation"
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
@@ -53,7 +53,9 @@ def read_graph(files):
                 frames.setdefault(title, 0)  # declared here, defined elsewhere
         for source, target in EDGE.findall(text):
             calls.setdefault(source, set()).add(target)
-    if FATAL_END in calls and FATAL_REPORT in frames:
+    if FATAL_REPORT in frames:
+        if FATAL_END not in calls:
+            raise SystemExit(f"the fatal end {FATAL_END} that calls {FATAL_REPORT} is not in the program")
         calls[FATAL_END].discard("__indirect_call")
         calls[FATAL_END].add(FATAL_REPORT)
     return frames, calls

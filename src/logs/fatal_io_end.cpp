@@ -11,15 +11,14 @@ void AppendText(Text& line, const Text& more) {
 }  // namespace
 
 void ReportFatalIoEnd(DosResult result, const FileOperation& failed) {
-  Text line = "Unable to ";
+  // On a line of its own: the screen may stand after a progress line.
+  Text line = "\r\nUnable to ";
   line.Append(failed.operation);
   line.Append(' ');
   AppendText(line, failed.file);
   line.Append(": ");
   AppendText(line, IoErrorText(result));
-  WriteLocalLine("");
   WriteLocalLine(line);
-  char text[Text::Capacity + 1];
-  line.CopyTerminated(text, sizeof text);
-  ReportEnd(text);
+  constexpr uint8_t LineStart = 2;
+  ReportEnd(&line[LineStart], static_cast<uint8_t>(line.Length() - LineStart));
 }

@@ -35,6 +35,6 @@ bool OpenLogForAppend(SharedText& file, const Text& name) {
 
 bool OpenFallbackLog(SharedText& file, const Text& name) {
   DosResult result = AppendWaitingOutHolds(file, name);
-  if (Failed(result) && !HeldByOther(file, result)) FatalIoError(result, FileOperation{"open", name});
+  if (Failed(result) && !HeldByOther(file, result)) FatalIoError(result, "open", name);
   return !Failed(result);
 }

@@ -15,7 +15,7 @@ uint8_t CommandTail(char* buffer);
 // screen cannot show it. On DOS the screen is the console and nothing more
 // is done; on Linux the line goes to standard error when the screen is no
 // terminal, and to the system log when the door has no terminal at all.
-void ReportEnd(const char* line);
+void ReportEnd(const char* line, uint8_t length);
 
 // Ends the process with the exit code. The program's exit chain has run.
 [[noreturn]] void ProcessEnd(uint8_t exitCode);

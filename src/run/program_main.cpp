@@ -39,7 +39,7 @@ namespace {
 // The fatal I/O end of a local console that failed, told in the alert log.
 [[noreturn]] void EndForFailedConsole(const char* operation, const Text& console, DosResult result) {
   WriteAlertError("Unable to " + Text(operation) + " " + console, result);
-  FatalIoError(result, FileOperation{operation, console});
+  FatalIoError(result, operation, console);
 }
 }  // namespace
 

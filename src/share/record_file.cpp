@@ -8,7 +8,7 @@ namespace {
 
 uint32_t Position(RecordFile& file, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
-  EndIfIoFailed(DosMoveFilePointer(file.handle, origin, distance, position), FileOperation{"seek in", file.name});
+  EndIfIoFailed(DosMoveFilePointer(file.handle, origin, distance, position), "seek in", file.name);
   return position;
 }
 
@@ -45,7 +45,7 @@ DosResult ReadRecord(RecordFile& file, void* record) {
 uint16_t ReadRecordsFar(RecordFile& file, FarPointer buffer, uint16_t maxRecords) {
   uint16_t done = 0;
   uint16_t bytes = static_cast<uint16_t>(maxRecords * file.recordSize);
-  EndIfIoFailed(DosReadFileFar(file.handle, buffer, bytes, done), FileOperation{"read", file.name});
+  EndIfIoFailed(DosReadFileFar(file.handle, buffer, bytes, done), "read", file.name);
   return static_cast<uint16_t>(done / file.recordSize);
 }
 
@@ -69,5 +69,5 @@ bool AtEndOfFile(RecordFile& file) {
 
 void CloseRecordFile(RecordFile& file) {
   file.isOpen = false;
-  EndIfIoFailed(DosCloseFile(file.handle), FileOperation{"close", file.name});
+  EndIfIoFailed(DosCloseFile(file.handle), "close", file.name);
 }

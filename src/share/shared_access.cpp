@@ -45,7 +45,7 @@ DosResult SharedReadRetry(RecordFile& file, void* record) {
     DosResult result = ReadRecord(file, record);
     if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
     bool timedOut = TimedOut(start, RetrySeconds);
-    if (timedOut && Failed(result)) EndIfIoFailed(ReadRecord(file, record), FileOperation{"read", file.name});
+    if (timedOut && Failed(result)) EndIfIoFailed(ReadRecord(file, record), "read", file.name);
     if (!IsRetryable(result) || timedOut) return result;
   }
 }

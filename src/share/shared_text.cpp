@@ -10,14 +10,10 @@ namespace {
 constexpr DosHandle NoHandle = 0xFFFF;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
-// Any failure here is one that no caller handles.
-void Checked(DosResult result, const char* operation, const SharedText& file) {
-  EndIfIoFailed(result, FileOperation{operation, file.name});
-}
 
 uint32_t MoveTo(const SharedText& file, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
-  Checked(DosMoveFilePointer(file.handle, origin, distance, position), "seek in", file);
+  EndIfIoFailed(DosMoveFilePointer(file.handle, origin, distance, position), "seek in", file.name);
   return position;
 }
 
@@ -49,14 +45,14 @@ DosResult Opened(SharedText& file, DosResult result, TextMode mode) {
 void FillBuffer(SharedText& file) {
   if (file.bufferPosition < file.bufferEnd) return;
   file.bufferPosition = 0;
-  Checked(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd), "read", file);
+  EndIfIoFailed(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd), "read", file.name);
 }
 
 void WriteCharacter(SharedText& file, char c) {
   file.buffer[0] = c;
   uint16_t done = 0;
-  Checked(DosWriteFile(file.handle, file.buffer, 1, done), "write", file);
-  if (done != 1) Checked(DosResult::DiskWriteError, "write", file);
+  EndIfIoFailed(DosWriteFile(file.handle, file.buffer, 1, done), "write", file.name);
+  if (done != 1) FatalIoError(DosResult::DiskWriteError, "write", file.name);
 }
 
 }  // namespace
@@ -122,7 +118,7 @@ void CloseText(SharedText& file) {
   if (file.mode == TextMode::Closed) return;
   DosHandle handle = file.handle;
   AssignShared(file, file.name);
-  EndIfIoFailed(DosCloseFile(handle), FileOperation{"close", file.name});
+  EndIfIoFailed(DosCloseFile(handle), "close", file.name);
 }
 
 uint32_t FindTextEnd(const SharedText& file) {
@@ -133,7 +129,7 @@ uint32_t FindTextEnd(const SharedText& file) {
   MoveTo(file, SeekFromStart, static_cast<int32_t>(position));
   char block[TextBlockSize];
   uint16_t count = 0;
-  Checked(DosReadFile(file.handle, block, TextBlockSize, count), "read", file);
+  EndIfIoFailed(DosReadFile(file.handle, block, TextBlockSize, count), "read", file.name);
   for (uint16_t i = 0; i < count && block[i] != CtrlZ; ++i) ++position;
   MoveTo(file, SeekFromStart, static_cast<int32_t>(position));
   return size;

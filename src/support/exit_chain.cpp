@@ -33,13 +33,13 @@ void SetFatalIoReport(void (*report)(DosResult result, const FileOperation& fail
   endingFor = DosResult::Success;
 }
 
-void FatalIoError(DosResult result, const FileOperation& failed) {
+void FatalIoError(DosResult result, const char* operation, const Text& file) {
   if (Failed(endingFor)) EndProgram(static_cast<uint8_t>(CodeOf(endingFor)));
   endingFor = result;
-  if (fatalIoReport) fatalIoReport(result, failed);
+  if (fatalIoReport) fatalIoReport(result, FileOperation{operation, file});
   EndProgram(static_cast<uint8_t>(CodeOf(result)));
 }
 
-void EndIfIoFailed(DosResult result, const FileOperation& failed) {
-  if (Failed(result)) FatalIoError(result, failed);
+void EndIfIoFailed(DosResult result, const char* operation, const Text& file) {
+  if (Failed(result)) FatalIoError(result, operation, file);
 }

@@ -33,9 +33,9 @@ struct FileOperation {
 // A file operation failed that no caller handles: the program says what
 // failed (the report installed by SetFatalIoReport) and ends at once with
 // the result's code as its exit code, after the exit steps.
-[[noreturn]] void FatalIoError(DosResult result, const FileOperation& failed);
+[[noreturn]] void FatalIoError(DosResult result, const char* operation, const Text& file);
 // FatalIoError when `result` failed.
-void EndIfIoFailed(DosResult result, const FileOperation& failed);
+void EndIfIoFailed(DosResult result, const char* operation, const Text& file);
 
 // Installs the report of a fatal I/O end. A fatal I/O end met while the
 // report is being made ends the run with the first end's code.

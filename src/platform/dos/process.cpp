@@ -32,7 +32,7 @@ uint8_t CommandTail(char* buffer) {
   return length;
 }
 
-void ReportEnd(const char*) {}
+void ReportEnd(const char*, uint8_t) {}
 
 void ProcessEnd(uint8_t exitCode) {
   TimerRestore();

@@ -33,7 +33,7 @@ TEST(ExitChain, FatalIoErrorIsReportedThenEndsWithTheIoResultAfterTheSteps) {
   });
   ChainExitStep(first, [] { order += "x"; });
   auto code = testing_support::FakePlatform::RunUntilEnd(
-      [] { FatalIoError(static_cast<DosResult>(103), FileOperation{"read", IndexName}); });
+      [] { FatalIoError(static_cast<DosResult>(103), "read", IndexName); });
   EXPECT_EQ(code, 103);
   EXPECT_EQ(order, "103 read C:\\KV\\MSGS\\KVMSG01.IDX;x");
 }
@@ -43,10 +43,10 @@ TEST(ExitChain, AFatalIoErrorWhileTheReportIsMadeEndsWithTheFirstCode) {
   order.clear();
   SetFatalIoReport([](DosResult result, const FileOperation&) {
     order += std::to_string(CodeOf(result)) + ";";
-    FatalIoError(DosResult::AccessDenied, FileOperation{"write", Text("HEYSYSOP.LOG")});
+    FatalIoError(DosResult::AccessDenied, "write", Text("HEYSYSOP.LOG"));
   });
   auto code = testing_support::FakePlatform::RunUntilEnd(
-      [] { FatalIoError(DosResult::GeneralFailure, FileOperation{"close", IndexName}); });
+      [] { FatalIoError(DosResult::GeneralFailure, "close", IndexName); });
   EXPECT_EQ(code, 31);
   EXPECT_EQ(order, "31;");
 }

@@ -23,14 +23,15 @@ bool GoesNowhere(int fd) {
 
 }  // namespace
 
-void ReportEnd(const char* line) {
+void ReportEnd(const char* line, uint8_t length) {
   int screen = hosted::LocalConsoleDescriptors().output;
   if (screen >= 0 && isatty(screen)) return;
-  std::string text = std::string("kvscan: ") + line + "\n";
+  std::string said(line, length);
+  std::string text = "kvscan: " + said + "\n";
   bool told = !GoesNowhere(STDERR_FILENO) &&
               write(STDERR_FILENO, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   if (told) return;
   openlog("kvscan", LOG_PID, LOG_USER);
-  syslog(LOG_ERR, "%s", line);
+  syslog(LOG_ERR, "%s", said.c_str());
   closelog();
 }

@@ -24,6 +24,7 @@ namespace {
 enum class Shown { NotStarted, Bytes, Terminal, Captured };
 
 ScreenState screen;
+const char LastScreenLost[] = "Unable to write to the local screen: 29: Write fault";
 Shown shown = Shown::NotStarted;
 std::function<void(uint8_t)> capture;
 bool attached = false;
@@ -61,7 +62,7 @@ class ScreenDevice final : public Device {
         failed = true;
         StopForFailedOutput(DosResult::WriteFault);
         // The last screen, drawn once the run has ended, can only be told of.
-        if (Process().ending) ReportEnd("Unable to write to the local screen: 29: Write fault");
+        if (Process().ending) ReportEnd(LastScreenLost, sizeof LastScreenLost - 1);
       }
     }
     pendingBytes.erase(0, failed ? std::string::npos : written);
