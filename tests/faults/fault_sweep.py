@@ -65,6 +65,7 @@ FATAL_LINE = re.compile(rb"(?:" + FATAL_TEXT + rb"): \d+: [^\r\n]+")
 # The error of a report or of the I/O check ("Error type: 5: Access denied").
 ERROR_LINE = re.compile(rb"^(?:Error type: )?\d+: \S")
 REPORT_LINE = re.compile(rb"An unexpected error occurred during processing|"
+                         rb"Unable to load Kestovar System Files|"
                          rb"An unexpected I/O error has occurred|Unable to find [^\r\n]+")
 
 
@@ -469,9 +470,9 @@ def run_job(job):
 
 def describe(run):
     last = (run.console + run.caller).rstrip().splitlines()[-3:]
-    return "%s %s #%d %s (%s): exit %r after %.1f s, ends %r" % (
+    return "%s %s #%d %s (%s): exit %r after %.1f s, ends %r, standard error %r" % (
         run.scenario.name, run.kind, run.n, run.fault, run.report["what"], run.code, run.seconds,
-        b" / ".join(last))
+        b" / ".join(last), run.errors[:200])
 
 
 def table_order(item):
