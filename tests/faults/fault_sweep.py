@@ -300,6 +300,7 @@ def converse(process, line, dialogue):
             if key.fileobj is not line:
                 open_streams -= 1
     status = process.wait()
+    forget_fast_clock(process.pid)
     if open_streams == 0:
         code = status
     for stream in (process.stdin, process.stdout, process.stderr):
@@ -308,6 +309,17 @@ def converse(process, line, dialogue):
     if line:
         line.close()
     return bytes(console), bytes(caller), bytes(errors), code
+
+
+def forget_fast_clock(pid):
+    """The fast clock's shared memory of an ended door: the library removes
+    it only at an orderly exit, which the door's end (_exit) skips, and a
+    later process of the same number would find it in its way."""
+    for name in ("faketime_shm_%d" % pid, "sem.faketime_sem_%d" % pid):
+        try:
+            os.unlink(os.path.join("/dev/shm", name))
+        except FileNotFoundError:
+            pass
 
 
 def read_report(path):
