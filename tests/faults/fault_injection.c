@@ -13,8 +13,8 @@
  * KVFAULT_REPORT  a file that receives, as the run goes, the number of
  *                 calls counted and what was failed (see WriteReport)
  * KVFAULT_SITES   with KVFAULT_N=0: a file that receives one line per call
- *                 counted, "N OBJECT+OFFSET", the call's return address, so
- *                 that the sweep can fail each call site once
+ *                 counted, "N SITE<tab>CALL DETAIL" (see NoteSite), so that
+ *                 the sweep can fail each call site once
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -116,13 +116,14 @@ static void* ProgramBase(void) {
 /* A call site is the chain of return addresses in the program that led to
  * the call (the platform's call and the program's callers above it), as
  * offsets in the executable, so the same platform call reached from two
- * places of the program is two sites. */
-static void NoteSite(void) {
+ * places of the program is two sites. After a tab, the call and what it
+ * was asked. */
+static void NoteSite(const char* call, const char* detail) {
   if (sitesFd < 0) return;
   void* frames[32];
   int depth = backtrace(frames, 32);
   Dl_info info;
-  char line[400];
+  char line[700];
   int length = snprintf(line, sizeof line, "%ld ", counted);
   int kept = 0;
   for (int i = 0; i < depth && kept < SiteDepth && length < (int)sizeof line - 20; ++i) {
@@ -131,7 +132,8 @@ static void NoteSite(void) {
                        (unsigned long)((char*)frames[i] - (char*)info.dli_fbase));
     ++kept;
   }
-  line[length++] = '\n';
+  length += snprintf(line + length, sizeof line - (size_t)length, "\t%s %s\n", call, detail);
+  if (length >= (int)sizeof line) length = (int)sizeof line - 1;
   RawWrite(sitesFd, line, (size_t)length);
 }
 
@@ -139,7 +141,7 @@ static void NoteSite(void) {
 static int Counted(enum Kind callKind, const char* call, const char* detail) {
   if (callKind == NoKind || callKind != kind) return 0;
   ++counted;
-  NoteSite();
+  NoteSite(call, detail);
   int fails = !injected && counted == failAt;
   if (fails) {
     injected = 1;

@@ -240,7 +240,9 @@ class Run:
         self.sites = []
         if sites:
             with open(os.path.join(top, "fault.sites")) as f:
-                self.sites = [line.strip().partition(" ")[::2] for line in f]
+                # "N SITE<tab>CALL DETAIL"
+                self.sites = [(n, rest.partition("\t")[0], rest.partition("\t")[2])
+                              for n, _, rest in (line.rstrip("\n").partition(" ") for line in f)]
 
 
 def connected_pair():
@@ -416,7 +418,7 @@ def plan(counting, faults, quick):
     for counted in counting:
         if quick:
             first = {}
-            for n, site in counted.sites:
+            for n, site, _ in counted.sites:
                 first.setdefault(site, int(n))
             runs += [(counted.kind, n, faults[i % len(faults)])
                      for i, n in enumerate(sorted(first.values()))]
