@@ -33,25 +33,18 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 # same path).
 sys.path += [os.path.join(ROOT, "tools"), os.path.join(ROOT, "tests")]
 
+import bench_tools  # noqa: E402
 import make_host  # noqa: E402
 from harness.caller import Caller  # noqa: E402
 from harness.node import node_environment  # noqa: E402
 from harness.ports import free_port  # noqa: E402
 
 LINE_RATE = 115200 / 10  # characters per second of a 115200-bit/s line
+LISTING_GOAL = 700000  # characters per second at least
 MENU = b"MESSAGE SCAN SELECTION [A Q S] "
 MORE = b"More: "
 # Keys the menu ignores (none of A, Q, S, Enter, NUL, XON or XOFF).
 JUNK = (b"bcdefghijklmnoprtuvwxyz0123456789" * 35)[:int(LINE_RATE / 10)]
-
-
-def build():
-    release = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", release, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", release, "-j", str(os.cpu_count()), "--target", "kvscan",
-                    "line_throughput"], check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(release, "kvscan"), os.path.join(release, "line_throughput")
 
 
 def site():
@@ -89,9 +82,9 @@ def receive_to_end(process, caller, steps=()):
     return ended
 
 
-def sustained_listing(throughput, work):
+def sustained_listing(throughput, work, lines):
     """Characters per second of a long list, first to last character."""
-    process, caller = start(throughput, work, work, arguments=())
+    process, caller = start(throughput, work, work, arguments=(str(lines),))
     caller.read_until(b"\r\n")  # the first line
     began = time.perf_counter()
     first = len(caller.received)
@@ -150,14 +143,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--idle-seconds", type=int, default=10)
+    parser.add_argument("--lines", type=int, default=20000, help="lines of the sustained listing")
+    parser.add_argument("--build-dir", help="a configured build directory to build in")
     options = parser.parse_args()
-    binary, throughput = build()
+    binary, throughput = bench_tools.build(["kvscan", "line_throughput"], options.build_dir)
     tree, work = site()
-    rates = [sustained_listing(throughput, work) for _ in range(options.runs)]
+    rates = [sustained_listing(throughput, work, options.lines) for _ in range(options.runs)]
     rate = statistics.median(rates)
-    print("listing: median %.0f characters/s over %d runs of 20,000 lines (min %.0f, max %.0f)"
-          % (rate, options.runs, min(rates), max(rates)))
+    print("listing: median %.0f characters/s over %d runs of %d lines (min %.0f, max %.0f)"
+          % (rate, options.runs, options.lines, min(rates), max(rates)))
     print("         %.1f times a 115200-bit/s line (target: at least 10)" % (rate / LINE_RATE))
+    bench_tools.report_rate("listing through a TCP line", rate, LISTING_GOAL, "characters/s")
     runs = [whole_run(binary, tree, work) for _ in range(options.runs)]
     print("whole run after the menu: median %d characters in %.1f ms"
           % (statistics.median(c for c, _ in runs), 1000 * statistics.median(s for _, s in runs)))

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The cost of a full scan against reading the same files raw.
 
-For each size a tree of 255 conferences is generated; the full scan (choice
-A, forced) of the local caller is timed against `cat` of the same index and
-last-read files to /dev/null, warm cache, median of several runs. Prints a
-table with the ratio, the time per million entries and kvscan's peak memory.
+For each size a tree of 255 conferences and 500 callers is written
+(bench/bench_tree.py), with about 95 mails to the local caller in a
+million entries: the scan at the cost of reading the index (the mail-heavy
+scan is bench/mail_bench.py). The full scan (choice A, forced) is timed
+against `cat` of the same index and last-read files to /dev/null, warm
+cache, pinned, medians of alternating runs. Prints a table with the ratio,
+the time per million entries and kvscan's peak memory.
 """
 
 import argparse
@@ -20,20 +23,19 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 # same path).
 sys.path += [os.path.join(ROOT, "tools"), os.path.join(ROOT, "tests")]
 
+import bench_tools  # noqa: E402
+import bench_tree  # noqa: E402
 import make_host  # noqa: E402
 from harness.caller import Caller  # noqa: E402
 from harness.node import node_environment  # noqa: E402
 
 MORE = b"More: "
+# The share of the entries that are mails to the caller.
+MAIL_SHARE = 95e-6
 
 
-def build():
-    release = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", release, "-DCMAKE_BUILD_TYPE=Release",
-                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", release, "-j", str(os.cpu_count()), "--target", "kvscan"],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(release, "kvscan")
+def build(build_dir=None):
+    return bench_tools.build(["kvscan"], build_dir)[0]
 
 
 def raw_files(tree):
@@ -42,10 +44,8 @@ def raw_files(tree):
                   if name.endswith((".IDX", ".LMR")))
 
 
-def time_cat(files):
-    began = time.perf_counter()
-    subprocess.run(["cat"] + files, stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - began
+def time_cat(files, cpu=None):
+    return bench_tools.seconds(bench_tools.pinned(["cat"] + files, cpu), stdout=subprocess.DEVNULL)
 
 
 def peak_memory(pid):
@@ -73,11 +73,12 @@ class MeasuringSysop(Caller):
         super().send(key)
 
 
-def time_scan(binary, tree, work):
+def time_scan(binary, tree, work, cpu=None):
     """One forced scan; every "More" prompt is answered with N. Returns the
     seconds and the peak resident size in KiB."""
     began = time.perf_counter()
-    process = subprocess.Popen([binary, "/L", "/P=C:\\KV\\", "/NOLOG", "/FORCE"], cwd=work,
+    command = bench_tools.pinned([binary, "/L", "/P=C:\\KV\\", "/NOLOG", "/FORCE"], cpu)
+    process = subprocess.Popen(command, cwd=work,
                                env=node_environment(tree, QJ="ZAP"), stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE)
     sysop = MeasuringSysop(process)
@@ -94,31 +95,37 @@ def time_scan(binary, tree, work):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--sizes", default="10000,100000,1000000")
-    parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--callers", type=int, default=500)
+    parser.add_argument("--sizes", default="1000000,4000000")
+    parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--dir", default="/tmp/kvscan-bench")
+    parser.add_argument("--cpu", type=int, default=2, help="the CPU both run on (taskset)")
+    parser.add_argument("--build-dir", help="a configured build directory to build kvscan in")
     parser.add_argument("--binary", help="a kvscan to measure instead of building one")
     args = parser.parse_args()
-    binary = args.binary or build()
-    print("| entries | cat (ms) | scan (ms) | scan / cat | scan ms per 1M entries | peak RSS (KiB) |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    binary = os.path.abspath(args.binary) if args.binary else build(args.build_dir)
+    rows, lines = [], []
     for size in (int(s) for s in args.sizes.split(",")):
-        tree = os.path.join(args.dir, str(size))
+        tree = bench_tree.tree(args.dir, size, MAIL_SHARE)
         work = os.path.join(args.dir, "work")
         os.makedirs(work, exist_ok=True)
-        if not os.path.exists(os.path.join(tree, "KV", "KVNODE.DAT")):
-            make_host.generate(42, size, 255, args.callers).write(tree)
         files = raw_files(tree)
-        time_cat(files)
-        time_scan(binary, tree, work)  # warm the cache and the binary
-        cats = [time_cat(files) for _ in range(args.runs)]
-        scans = [time_scan(binary, tree, work) for _ in range(args.runs)]
+        time_cat(files, args.cpu)
+        time_scan(binary, tree, work, args.cpu)  # warm the cache and the binary
+        cats, scans = [], []
+        for _ in range(args.runs):
+            cats.append(time_cat(files, args.cpu))
+            scans.append(time_scan(binary, tree, work, args.cpu))
         cat = statistics.median(cats)
         scan = statistics.median(s for s, _ in scans)
         peak = max(m for _, m in scans)
-        print("| %d | %.1f | %.1f | %.2f | %.0f | %d |" % (
+        rows.append("| %d | %.1f | %.1f | %.2f | %.0f | %d |" % (
             size, cat * 1000, scan * 1000, scan / cat, scan * 1000 * 1e6 / size, peak))
+        lines.append((size, cat, scan))
+    print("| entries | cat (ms) | scan (ms) | scan / cat | scan ms per 1M entries | peak RSS (KiB) |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    print("\n".join(rows))
+    for size, cat, scan in lines:
+        bench_tools.report("scan of %d entries" % size, "cat", cat, scan, 1.0)
 
 
 if __name__ == "__main__":
