@@ -16,7 +16,9 @@ def build(targets, build_dir=None):
     """Builds `targets` in a release build (build/release unless the caller
     names a build directory already configured, as the test command does)
     and returns the path of each."""
-    if build_dir is None:
+    if build_dir is not None:
+        build_dir = os.path.abspath(build_dir)
+    else:
         build_dir = os.path.join(ROOT, "build", "release")
         subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
                         "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)

@@ -13,63 +13,26 @@ processes, warm cache, pinned, medians.
 """
 
 import argparse
-import statistics
 import os
-import random
-import struct
+import statistics
 import subprocess
 
 import bench_tools
-import make_host
+import bench_tree
 import scan_bench
-
-CONFERENCES = 255
-CALLER = "Sysop"
-
-
-def write_tree(root, entries, seed=7):
-    """The tree, and the list of pointer records that the scan reads."""
-    rng = random.Random(seed)
-    caller = make_host.name_key(CALLER)
-    others = [make_host.name_key(name) for name in ("Mary Okafor", "John Tran", "ALL")]
-    host = make_host.Host([make_host.Conference(0, False, (), [0]) for _ in range(CONFERENCES)],
-                          [make_host.Caller(CALLER)])
-    host.write(root)  # the system, node, conference and caller files
-    messages = os.path.join(root, "KV", "MSGS")
-    mails = []
-    for number in range(1, CONFERENCES + 1):
-        size = entries // CONFERENCES + (1 if number <= entries % CONFERENCES else 0)
-        ptr = os.path.join(messages, make_host.message_file_name(number, "PTR"))
-        index, pointers = bytearray(), bytearray()
-        for position in range(size):
-            to_caller = rng.random() < 0.1
-            to_key = caller if to_caller else rng.choice(others)
-            index += make_host.index_entry(rng.choice(others), to_key, position + 1, 0)
-            pointers += make_host.pointer_record(rng.random() < 0.05, rng.random() < 0.4)
-            if to_caller:
-                mails.append("%s %d\n" % (ptr, position * 256))
-        make_host.write_file(os.path.join(messages, make_host.message_file_name(number, "IDX")), index)
-        make_host.write_file(ptr, pointers)
-        make_host.write_file(os.path.join(messages, make_host.message_file_name(number, "LMR")),
-                             struct.pack("<i", 0))
-    with open(os.path.join(root, "mails.txt"), "w") as listing:
-        listing.writelines(mails)
-    return len(mails)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--entries", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=11)
-    parser.add_argument("--dir", default="/tmp/kvscan-bench-mail")
+    parser.add_argument("--dir", default="/tmp/kvscan-bench")
     parser.add_argument("--cpu", type=int, default=2, help="the CPU every run is pinned to (taskset)")
     parser.add_argument("--build-dir", help="a configured build directory to build in")
     args = parser.parse_args()
     binary, loop = bench_tools.build(["kvscan", "mail_loop"], args.build_dir)
-    tree = os.path.join(args.dir, str(args.entries))
+    tree = bench_tree.tree(args.dir, args.entries, 0.1)
     listing = os.path.join(tree, "mails.txt")
-    if not os.path.exists(listing):
-        write_tree(tree, args.entries)
     with open(listing) as mails:
         count = sum(1 for _ in mails)
     work = os.path.join(args.dir, "work")

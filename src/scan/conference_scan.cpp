@@ -36,6 +36,7 @@ struct EntryScan {
   int32_t lastRead;
   uint32_t entryCount;
   bool firstNew;
+  uint32_t callerKey;
 };
 EntryScan Current;
 
@@ -80,31 +81,41 @@ void TallyMailToCaller(int32_t position, ConferenceNumber conference) {
 }
 
 // The entries after the first new one count as new by their places; the
-// deleted ones among them are taken off again.
-void CountEntry(const uint8_t* entry, int32_t position) {
-  int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
-  bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;
-  if (number >= Current.lastRead) {
-    bool above = number != Current.lastRead;
-    if (Current.firstNew) {
-      Current.firstNew = false;
-      AddNew(static_cast<int32_t>(Current.entryCount) - position + (above ? 1 : 0));
-    }
-    if (above && deleted) AddNew(-1);
-  }
-  if (ReadLittle32(entry + FromKeyOffset) == CallerKey() && !deleted) CountMessageFromCaller();
-  if (ReadLittle32(entry + ToKeyOffset) == CallerKey()) TallyMailToCaller(position, Current.conference);
-}
-
+// deleted ones among them are taken off again. What is the same for the
+// whole conference is read once, and the counts of a block are kept in
+// locals, so the loop over the entries calls nothing but for a mail to the
+// caller.
 void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
+  const uint32_t callerKey = Current.callerKey;
+  const int32_t lastRead = Current.lastRead;
+  bool firstNew = Current.firstNew;
+  int32_t deletedNew = 0;
+  uint16_t fromCaller = 0;
   for (uint16_t done = 0; done < entries;) {
     uint16_t count = entries - done < ChunkEntries ? entries - done : ChunkEntries;
     FarCopyToNear(Chunk, FarPointer{block.segment, static_cast<uint16_t>(done * IndexEntrySize)},
                   count * IndexEntrySize);
-    for (uint16_t i = 0; i < count; ++i)
-      CountEntry(Chunk + i * IndexEntrySize, firstPosition + done + i);
+    for (uint16_t i = 0; i < count; ++i) {
+      const uint8_t* entry = Chunk + i * IndexEntrySize;
+      int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
+      bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;
+      int32_t position = firstPosition + done + i;
+      if (number >= lastRead) {
+        bool above = number != lastRead;
+        if (firstNew) {
+          firstNew = false;
+          AddNew(static_cast<int32_t>(Current.entryCount) - position + (above ? 1 : 0));
+        }
+        deletedNew += above && deleted;
+      }
+      fromCaller += ReadLittle32(entry + FromKeyOffset) == callerKey && !deleted;
+      if (ReadLittle32(entry + ToKeyOffset) == callerKey) TallyMailToCaller(position, Current.conference);
+    }
     done += count;
   }
+  Current.firstNew = firstNew;
+  if (deletedNew) AddNew(-deletedNew);
+  CountMessagesFromCaller(fromCaller);
 }
 
 // A refused buffer is reported as a failure that is no DOS error, whatever
@@ -128,14 +139,19 @@ void ScanConference(ConferenceNumber conference) {
   FarPointer block = TakeIndexBuffer();
   Current.conference = conference;
   Current.queued = CallerQueued(conference);
+  Current.callerKey = CallerKey();
   Current.lastRead = ReadLastRead(conference);
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize, "Unable to open Indx file");
   Current.entryCount = RecordCount(IndexFile);
   CountMessages(static_cast<int32_t>(Current.entryCount));
   Current.firstNew = true;
   for (int32_t firstPosition = 1;; firstPosition += BlockEntries) {
-    FarFill(block, 0, BlockBytes);
     uint16_t entries = ReadRecordsFar(IndexFile, block, BlockEntries);
+    // The block holds what was read and zeros after it, as when it was
+    // taken: only a short read leaves bytes to clear.
+    if (entries < BlockEntries)
+      FarFill(FarPointer{block.segment, static_cast<uint16_t>(entries * IndexEntrySize)}, 0,
+              static_cast<uint16_t>(BlockBytes - entries * IndexEntrySize));
     CountBlock(block, entries, firstPosition);
     // A block that is not full reached the end as it then stood: entries
     // another node appends later would continue at the wrong positions (or

@@ -32,7 +32,7 @@ void CountNewMessages(int32_t count, bool queued) {
   if (queued) State.totals.NewQueued += count;
 }
 
-void CountMessageFromCaller() { ++State.totals.FromYou; }
+void CountMessagesFromCaller(uint16_t count) { State.totals.FromYou += count; }
 
 void CountMailToCaller(ConferenceNumber conference, bool old) {
   if (old) {

@@ -41,6 +41,7 @@ void CountMessages(int32_t count);
 // New messages (a negative count takes some off again), also counted as
 // queued ones when the conference is queued.
 void CountNewMessages(int32_t count, bool queued);
-void CountMessageFromCaller();
+// `count` more messages from the caller.
+void CountMessagesFromCaller(uint16_t count);
 // One message to the caller in `conference`, old or new, and its mark.
 void CountMailToCaller(ConferenceNumber conference, bool old);

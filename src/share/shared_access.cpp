@@ -22,30 +22,38 @@ int32_t SecondsSinceMidnight() { return HundredthsOf(ReadClock()); }
 
 // The whole seconds are cut toward zero, as the integer division does.
 bool TimedOut(int32_t start, int16_t seconds) {
-  if (SecondsSinceMidnight() < start) start -= SecondsPerDay * HundredthsPerSecond;
-  int32_t elapsed = (SecondsSinceMidnight() - start) / HundredthsPerSecond;
-  return elapsed >= seconds;
+  int32_t now = SecondsSinceMidnight();
+  if (now < start) start -= SecondsPerDay * HundredthsPerSecond;
+  return (now - start) / HundredthsPerSecond >= seconds;
 }
 
+// The time of day is read only once an attempt asks for a retry: the ten
+// seconds count from that first refusal, and an open or a read that
+// succeeds at once reads no clock (on DOS a clock read is a DOS call).
 DosResult SharedOpenRetry(RecordFile& file, uint16_t recordSize) {
   SetShareMode(ShareKind::ReadDenyNone);
-  int32_t start = SecondsSinceMidnight();
-  DosResult result;
-  do {
-    result = OpenRecordFile(file, recordSize);
-    if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
-  } while (IsRetryable(result) && !TimedOut(start, RetrySeconds));
+  DosResult result = OpenRecordFile(file, recordSize);
+  if (IsRetryable(result)) {
+    int32_t start = SecondsSinceMidnight();
+    do {
+      WaitMilliseconds(RetryPauseMilliseconds);
+    } while (!TimedOut(start, RetrySeconds) && IsRetryable(result = OpenRecordFile(file, recordSize)));
+  }
   SetShareMode(ShareKind::ReadWrite);
   return result;
 }
 
+// After the ten seconds a failed read is tried once more, and a failure
+// then ends the run.
 DosResult SharedReadRetry(RecordFile& file, void* record) {
+  DosResult result = ReadRecord(file, record);
+  if (!IsRetryable(result)) return result;
   int32_t start = SecondsSinceMidnight();
   for (;;) {
-    DosResult result = ReadRecord(file, record);
     if (IsRetryable(result)) WaitMilliseconds(RetryPauseMilliseconds);
     bool timedOut = TimedOut(start, RetrySeconds);
     if (timedOut && Failed(result)) EndIfIoFailed(ReadRecord(file, record), "read", file.name);
     if (!IsRetryable(result) || timedOut) return result;
+    result = ReadRecord(file, record);
   }
 }

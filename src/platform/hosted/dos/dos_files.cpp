@@ -85,10 +85,15 @@ bool IsDosFile(const struct stat& info) {
 // What is not a DOS file is refused before the open, which would wait for a
 // FIFO's writer or act on a device; O_NONBLOCK and O_NOCTTY (nothing to a
 // regular file) keep one put there meanwhile from doing either, and the
-// open's own check then refuses it.
-int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags) {
+// check after the open (fstat) then refuses it. A path that opened as a DOS
+// file before (`seenAsDosFile`) is not looked at first: a FIFO or device
+// put there since is in the position of one put there between the look and
+// the open, which the flags and the check after the open already deal
+// with, so the path is refused just the same, one call sooner.
+int OpenDescriptor(const std::string& path, const hosted::ShareRequest& request, int extraFlags,
+                   bool seenAsDosFile) {
   struct stat info;
-  if (hosted::CallFile([&] { return stat(path.c_str(), &info); }) == 0 && !IsDosFile(info)) {
+  if (!seenAsDosFile && hosted::CallFile([&] { return stat(path.c_str(), &info); }) == 0 && !IsDosFile(info)) {
     errno = EACCES;
     return -1;
   }
@@ -100,28 +105,49 @@ bool FileStatus(int fd, struct stat& info) {
   return hosted::CallFile([&] { return fstat(fd, &info); }) == 0;
 }
 
+// The descriptor of `name`, or -1 with errno set, or a DOS error. A name
+// opened before opens under the path it had; an existing file is opened
+// under its name as written, without the walk that matches names
+// regardless of case; a create must walk first, so as not to make a second
+// file beside one that differs only by case.
+int OpenNamed(const char* name, const hosted::ShareRequest& request, int extraFlags,
+              std::string& path, DosResult& error) {
+  bool creates = extraFlags & O_CREAT;
+  if (!creates && hosted::KnownDosName(name, path)) {
+    int fd = OpenDescriptor(path, request, extraFlags, true);
+    if (fd >= 0) return fd;
+    hosted::ForgetDosName(name);
+  }
+  if (!creates && hosted::DosNameAsWritten(name, path)) {
+    int fd = OpenDescriptor(path, request, extraFlags, false);
+    if (fd >= 0) return fd;
+  }
+  error = hosted::ResolveDosName(name, path);
+  return Failed(error) ? -1 : OpenDescriptor(path, request, extraFlags, false);
+}
+
 // Opens the file and takes its sharing mode; the DOS result.
 DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
                     DosHandle& handle) {
   int slot = FreeSlot();
   if (slot < 0) return DosResult::TooManyOpenFiles;
-  // An existing file is opened under its name as written, without the walk
-  // that matches names regardless of case; a create must walk first, so as
-  // not to make a second file beside one that differs only by case.
   std::string path;
-  int fd = -1;
-  if (!(extraFlags & O_CREAT) && hosted::DosNameAsWritten(name, path))
-    fd = OpenDescriptor(path, request, extraFlags);
-  if (fd < 0) {
-    if (DosResult error = hosted::ResolveDosName(name, path); Failed(error)) return error;
-    fd = OpenDescriptor(path, request, extraFlags);
-  }
+  DosResult error = DosResult::Success;
+  int fd = OpenNamed(name, request, extraFlags, path, error);
+  if (Failed(error)) return error;
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
-  if (!FileStatus(fd, info) || !IsDosFile(info) || !hosted::AcquireShareMode(fd, request)) {
+  if (!FileStatus(fd, info) || !IsDosFile(info)) {
+    // Looked at before the next open again, so it is not opened again.
+    hosted::ForgetDosName(name);
     hosted::CloseFile(fd);
     return DosResult::AccessDenied;
   }
+  if (!hosted::AcquireShareMode(fd, request)) {
+    hosted::CloseFile(fd);
+    return DosResult::AccessDenied;
+  }
+  hosted::RememberDosName(name, path);
   OpenFile& file = openFiles[slot];
   file = OpenFile{};
   file.fd = fd;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/hosted/dos/dos_errors.h"
@@ -267,6 +268,45 @@ bool DosNameAsWritten(const char* name, std::string& path) {
   }
   return true;
 }
+
+namespace {
+
+struct KnownName {
+  std::string mapping;  // the drive's variable when the name was opened
+  std::string path;
+};
+
+// Every name the program opens is one of a few per conference: a run keeps
+// them all. A map that somehow grew past this is started afresh.
+constexpr size_t KnownNamesKept = 4096;
+std::unordered_map<std::string, KnownName> knownNames;
+
+// The drive's variable of a name from a mapped drive's root, or nullptr.
+const char* RootNameMapping(const char* name) {
+  if (!name[0] || name[1] != ':' || !IsSeparator(name[2])) return nullptr;
+  char letter = static_cast<char>(name[0] & ~0x20);
+  return letter >= 'A' && letter <= 'Z' ? Mapping(letter) : nullptr;
+}
+
+}  // namespace
+
+bool KnownDosName(const char* name, std::string& path) {
+  const char* mapping = RootNameMapping(name);
+  if (!mapping) return false;
+  auto known = knownNames.find(name);
+  if (known == knownNames.end() || known->second.mapping != mapping) return false;
+  path = known->second.path;
+  return true;
+}
+
+void RememberDosName(const char* name, const std::string& path) {
+  const char* mapping = RootNameMapping(name);
+  if (!mapping) return;
+  if (knownNames.size() >= KnownNamesKept) knownNames.clear();
+  knownNames[name] = KnownName{mapping, path};
+}
+
+void ForgetDosName(const char* name) { knownNames.erase(name); }
 
 DosResult ResolveDosName(const char* name, std::string& path) {
   if (DosNameAsWritten(name, path) && Exists(path)) return DosResult::Success;
