@@ -39,9 +39,12 @@ class Packages(unittest.TestCase):
         self.assertEqual(self.field("Package"), "kvscan")
         self.assertEqual(self.field("Version"), "1.2.0")
         self.assertEqual(self.field("Maintainer"), "The KVSCAN developers <kvscan@example.org>")
+        # ncursesw, libtelnet, zlib and the C++ library are linked in: the
+        # package needs the C library only.
         depends = self.field("Depends")
-        for library in ("libc6", "libncursesw6", "libtelnet2"):
-            self.assertIn(library, depends)
+        self.assertIn("libc6", depends)
+        for library in ("libncursesw6", "libtinfo6", "libtelnet2", "zlib1g", "libstdc++6", "libgcc-s1"):
+            self.assertNotIn(library, depends)
         info = subprocess.run(["dpkg-deb", "-I", self.deb], check=True, stdout=subprocess.PIPE,
                               text=True).stdout
         self.assertIn("Depends: " + depends, info)

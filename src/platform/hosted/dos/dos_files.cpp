@@ -126,9 +126,14 @@ int OpenNamed(const char* name, const hosted::ShareRequest& request, int extraFl
   return Failed(error) ? -1 : OpenDescriptor(path, request, extraFlags, false);
 }
 
-// Opens the file and takes its sharing mode; the DOS result.
+// Opens the file and takes its sharing mode; the DOS result. What the
+// program has written leaves first (the devices settle, as before a wait):
+// the lines send at most once in a poll period while the program writes,
+// and the files may take a while, so the banner reaches a caller while the
+// door reads its files instead of after.
 DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int extraFlags,
                     DosHandle& handle) {
+  hosted::SettleDevices();
   int slot = FreeSlot();
   if (slot < 0) return DosResult::TooManyOpenFiles;
   std::string path;

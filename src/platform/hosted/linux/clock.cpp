@@ -43,6 +43,8 @@ class RealTime final : public TimeBase {
 RealTime realTime;
 TimeBase* current = &realTime;
 
+uint64_t callMicroseconds = 0;
+
 // The local time of the last second converted.
 time_t lastSecond = -1;
 tm lastLocal;
@@ -52,6 +54,10 @@ tm lastLocal;
 TimeBase& Time() { return *current; }
 
 void UseTimeBase(TimeBase* base) { current = base ? base : &realTime; }
+
+uint64_t CallMicroseconds() { return callMicroseconds; }
+
+void ReadCallClock() { callMicroseconds = Time().MonotonicMicroseconds(); }
 
 tm LocalTime(int& hundredths) {
   // The program reads the time of day around every file open; the local

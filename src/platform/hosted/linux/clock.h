@@ -29,6 +29,13 @@ TimeBase& Time();
 // Replaces the time base; nullptr puts the real clock back.
 void UseTimeBase(TimeBase* base);
 
+// The time base's monotonic clock as read at the start of the current
+// platform call: every device that advances in the call uses this one
+// reading instead of reading the clock itself.
+uint64_t CallMicroseconds();
+// Takes that reading: the machine does, once at each platform call.
+void ReadCallClock();
+
 // The local time of day of the time base.
 tm LocalTime(int& hundredths);
 

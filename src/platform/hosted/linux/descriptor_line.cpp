@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/hosted/linux/clock.h"
+
 namespace hosted {
 namespace {
 
@@ -65,8 +67,10 @@ DescriptorLine::DescriptorLine(const DescriptorLineSetup& setup) : setup(setup) 
 
 DescriptorLine::~DescriptorLine() { Disconnect(); }
 
+// The platform call's clock reading, shared with the other devices: the
+// line asks whether it is due three times in every call.
 bool DescriptorLine::Due(uint64_t& last) {
-  uint64_t now = Now();
+  uint64_t now = CallMicroseconds();
   if (now - last < PollPeriod) return false;
   last = now;
   return true;

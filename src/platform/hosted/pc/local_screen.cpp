@@ -36,7 +36,7 @@ bool attached = false;
 class ScreenDevice final : public Device {
  public:
   void Advance() override {
-    if (changed && Time().MonotonicMicroseconds() - lastDrawn >= DrawInterval) Draw();
+    if (changed && CallMicroseconds() - lastDrawn >= DrawInterval) Draw();
   }
   void Settle() override {
     if (changed) Draw();
@@ -78,7 +78,7 @@ class ScreenDevice final : public Device {
     if (shown == Shown::Terminal) DrawChangedCells(screen);
     WritePendingBytes();
     changed = false;
-    lastDrawn = Time().MonotonicMicroseconds();
+    lastDrawn = CallMicroseconds();
   }
   uint64_t lastDrawn = 0;
 };
