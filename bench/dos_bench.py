@@ -30,17 +30,17 @@ RECORD = 256  # a pointer record
 ARGUMENTS = "/L /POS=0 /P=C:\\KV\\ /FORCE /NOLOG"
 
 
-def layouts():
+def layouts(entries, mails):
     """The mails' positions (from 0) of each tree."""
-    spread = ENTRIES // MAILS
-    return {"none": [], "spread": [spread * i + spread - 1 for i in range(MAILS)],
-            "early": list(range(MAILS))}
+    spread = entries // mails
+    return {"none": [], "spread": [spread * i + spread - 1 for i in range(mails)],
+            "early": list(range(mails))}
 
 
-def write_tree(root, positions):
+def write_tree(root, entries, positions):
     import make_host
     mails = set(positions)
-    messages = [make_host.Message(n + 1, to="Sysop" if n in mails else "ALL") for n in range(ENTRIES)]
+    messages = [make_host.Message(n + 1, to="Sysop" if n in mails else "ALL") for n in range(entries)]
     host = make_host.Host([make_host.Conference(0, False, messages, [0])], [make_host.Caller("Sysop")])
     host.write(root)
 
@@ -99,14 +99,20 @@ def run_times(machine, tree, cluster, runs, timeout):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=5, help="scans of each tree in its boot")
+    parser.add_argument("--entries", type=int, default=ENTRIES, help="entries of the conference")
+    parser.add_argument("--mails", type=int, default=MAILS, help="mails to the caller in it")
     parser.add_argument("--clusters", default="2048", help="cluster sizes in bytes, comma-separated")
     parser.add_argument("--build-dir", help="a configured build directory to build in")
     parser.add_argument("--timeout", type=int, default=600)
     parser.add_argument("--floppy", help="the FreeDOS boot floppy (the QEMU tests' one unless given)")
+    parser.add_argument("--dos-dir", help="the DOS programs to run (those of the build unless given)")
     args = parser.parse_args()
-    kvscan = bench_tools.build(["dos"], args.build_dir)[0]
+    if args.dos_dir:
+        dos_dir = os.path.abspath(args.dos_dir)
+    else:
+        dos_dir = bench_tools.build(["dos"], args.build_dir)[0]
     os.environ["KVSCAN_SOURCE_DIR"] = bench_tools.ROOT
-    os.environ["KVSCAN_DOS_DIR"] = os.path.join(os.path.dirname(kvscan), "dos")
+    os.environ["KVSCAN_DOS_DIR"] = dos_dir
     sys.path[:0] = [os.path.join(bench_tools.ROOT, "tests", "qemu"), os.path.join(bench_tools.ROOT, "tests", "dos")]
     import machine
     if args.floppy:
@@ -116,20 +122,21 @@ def main():
         print("DOS benchmark skipped:", why)
         return
     trees = {}
-    for name, positions in layouts().items():
+    shapes = layouts(args.entries, args.mails)
+    for name, positions in shapes.items():
         trees[name] = tempfile.mkdtemp(prefix="kvscan-dos-bench-" + name + "-")
-        write_tree(trees[name], positions)
+        write_tree(trees[name], args.entries, positions)
     for cluster in (int(c) for c in args.clusters.split(",")):
         times = {name: statistics.median(run_times(machine, tree, cluster, args.runs, args.timeout))
                  for name, tree in trees.items()}
-        walked = {name: clusters_walked(p, cluster) for name, p in layouts().items() if p}
-        spread = (times["spread"] - times["none"]) / MAILS
-        early = (times["early"] - times["none"]) / MAILS
+        walked = {name: clusters_walked(p, cluster) for name, p in shapes.items() if p}
+        spread = (times["spread"] - times["none"]) / args.mails
+        early = (times["early"] - times["none"]) / args.mails
         term = (spread - early) / (walked["spread"] - walked["early"])
         fixed = early - term * walked["early"]
         print("DOS, FreeDOS/QEMU, %d-byte clusters: scan of %d entries %.0f ms with no mail; "
-              "500 mails spread %.0f ms, early %.0f ms" % (
-                  cluster, ENTRIES, times["none"] * 1000, times["spread"] * 1000, times["early"] * 1000))
+              "%d mails spread %.0f ms, early %.0f ms" % (
+                  cluster, args.entries, times["none"] * 1000, args.mails, times["spread"] * 1000, times["early"] * 1000))
         print("  per mail: %.2f ms spread (%.1f clusters walked), %.2f ms early (%.1f); "
               "fixed part %.2f ms, cluster term %.1f us" % (
                   spread * 1000, walked["spread"], early * 1000, walked["early"], fixed * 1000,

@@ -72,11 +72,15 @@ int main(int argc, char **argv) {
   fclose(list);
   int shared = strcmp(argv[2], "shared") == 0;
   long skipped = 0;
-  for (size_t i = 0; i < count; ++i) {
+  int failed = 0;
+  for (size_t i = 0; i < count && !failed; ++i) {
     int skip = look_up(&mails[i], shared);
-    if (skip < 0) return 1;
+    failed = skip < 0;
     skipped += skip;
   }
+  for (size_t i = 0; i < count; ++i) free(mails[i].path);
+  free(mails);
+  if (failed) return 1;
   printf("%zu mails, %ld skipped\n", count, skipped);
   return 0;
 }

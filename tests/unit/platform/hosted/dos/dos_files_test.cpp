@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 #include <string>
 
@@ -126,6 +127,41 @@ TEST_F(DosFiles, OnlyRegularFilesBelowFourGigabytesOpen) {
   ASSERT_EQ(stat(tree.Path("c/twice").c_str(), &info), 0);
   EXPECT_EQ(info.st_size, 2 * four - 16);
   close(listening);
+}
+
+// A name that opened once opens again under the path it had, without the
+// look before the open: whatever stands there since is refused all the
+// same (a FIFO without waiting for its writer), and a file put back, or
+// found again under another case, opens.
+TEST_F(DosFiles, WhatTakesThePlaceOfAFileOpenedBeforeIsJudgedAfresh) {
+  tree.MapDrive('C', "c");
+  std::string path = tree.Path("c/swapped.dat");
+  auto regular = [&] { tree.Write("c/swapped.dat", "data"); };
+  auto fifo = [&] { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); };
+  auto device = [&] { ASSERT_EQ(symlink("/dev/null", path.c_str()), 0); };
+  auto huge = [&] {
+    tree.Write("c/swapped.dat", "");
+    ASSERT_EQ(truncate(path.c_str(), int64_t{1} << 32), 0);
+  };
+  struct StandIn {
+    const char* what;
+    std::function<void()> make;
+  } standIns[] = {{"FIFO", fifo}, {"device", device}, {"4 GiB file", huge}};
+  std::string contents;
+  for (const StandIn& standIn : standIns) {
+    regular();
+    ASSERT_EQ(ReadWhole("C:\\SWAPPED.DAT", contents), 0) << standIn.what;
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    standIn.make();
+    for (int attempt = 0; attempt < 2; ++attempt)
+      EXPECT_EQ(ReadWhole("C:\\SWAPPED.DAT", contents), 5) << standIn.what << " attempt " << attempt;
+    ASSERT_EQ(unlink(path.c_str()), 0);
+  }
+  regular();
+  EXPECT_EQ(ReadWhole("C:\\SWAPPED.DAT", contents), 0);
+  ASSERT_EQ(rename(path.c_str(), tree.Path("c/SWAPPED.DAT").c_str()), 0);
+  EXPECT_EQ(ReadWhole("C:\\SWAPPED.DAT", contents), 0) << "found again under another case";
+  EXPECT_EQ(contents, "data");
 }
 
 TEST_F(DosFiles, NewFilesKeepTheNameAsWrittenAndCreateCutsOldOnes) {
