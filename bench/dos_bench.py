@@ -113,7 +113,7 @@ def main():
         dos_dir = bench_tools.build(["dos"], args.build_dir)[0]
     os.environ["KVSCAN_SOURCE_DIR"] = bench_tools.ROOT
     os.environ["KVSCAN_DOS_DIR"] = dos_dir
-    sys.path[:0] = [os.path.join(bench_tools.ROOT, "tests", "qemu"), os.path.join(bench_tools.ROOT, "tests", "dos")]
+    sys.path[:0] = [os.path.join(bench_tools.ROOT, "tests", name) for name in ("qemu", "dos", "")]
     import machine
     if args.floppy:
         machine.FREEDOS_IMAGE = args.floppy

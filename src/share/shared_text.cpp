@@ -10,6 +10,7 @@ namespace {
 constexpr DosHandle NoHandle = 0xFFFF;
 constexpr char CtrlZ = 26;
 constexpr uint16_t TextBlockSize = 128;
+constexpr uint32_t TextReadLimit = 65536;
 
 uint32_t MoveTo(const SharedText& file, DosSeekOrigin origin, int32_t distance) {
   uint32_t position = 0;
@@ -36,16 +37,23 @@ DosResult CreateHandle(SharedText& file, bool onlyNew) {
 // obtained.
 DosResult Opened(SharedText& file, DosResult result, TextMode mode) {
   file.bufferPosition = file.bufferEnd = 0;
+  file.charactersRead = 0;
   if (Failed(result)) file.handle = NoHandle;
   file.mode = Failed(result) ? TextMode::Closed : mode;
   return result;
 }
 
-// The next character waits in the buffer unless the file has ended.
+// The next character waits in the buffer unless the file has ended. A text
+// is read as far as its first TextReadLimit characters: past them
+// it has ended. The lines that the door reads (the door file's 32, a
+// command file's switches) lie far within them, and a file of any size,
+// one without line ends too, is read in a moment.
 void FillBuffer(SharedText& file) {
   if (file.bufferPosition < file.bufferEnd) return;
-  file.bufferPosition = 0;
+  file.bufferPosition = file.bufferEnd = 0;
+  if (file.charactersRead >= TextReadLimit) return;
   EndIfIoFailed(DosReadFile(file.handle, file.buffer, 1, file.bufferEnd), "read", file.name);
+  file.charactersRead += file.bufferEnd;
 }
 
 void WriteCharacter(SharedText& file, char c) {

@@ -18,6 +18,7 @@ struct SharedText {
   char buffer[1] = {};
   uint16_t bufferPosition = 0;
   uint16_t bufferEnd = 0;
+  uint32_t charactersRead = 0;  // since the open
   // The last AppendText failed at the open of a file that exists (where
   // another node's hold stops it), not at the create of a missing one.
   bool existingRefused = false;

@@ -95,6 +95,37 @@ class Fifos(unittest.TestCase):
         self.assertEqual(site.tree_hashes(), before)
 
 
+class DoorFilesOfAnySize(unittest.TestCase):
+    """A door file is read as far as its first 64 KiB, where its lines lie:
+    one of any size (up to the 4 GiB of a DOS file), with its lines or
+    without line ends at all, is read in a moment and gives what its first
+    64 KiB give."""
+
+    SIZES = (64 * 1024, 100 << 20, (1 << 32) - 16)
+
+    def run_with(self, lines, size):
+        site = Site(mail_host())
+        door_file = os.path.join(site.work, "KVDOORS.DAT")
+        if lines:
+            write_door_file(door_file, 0, SYSOP)
+        with open(door_file, "ab") as f:
+            f.truncate(size)  # the rest are NULs, no line end among them
+        began = time.monotonic()
+        result = site.run("/P=C:\\KV\\ /NOLOG", local=False, faketime=FAST,
+                          dialogue=[(SELECTION_PROMPT, b"S")])
+        self.assertLess(time.monotonic() - began, 5)
+        return result.code, result.out
+
+    def test_a_door_file_of_any_size_is_read_in_a_moment(self):
+        for lines in (True, False):
+            outcomes = []
+            for size in self.SIZES:
+                with self.subTest(lines=lines, size=size):
+                    outcomes.append(self.run_with(lines, size))
+            self.assertEqual(outcomes, outcomes[:1] * len(self.SIZES))
+            if lines:
+                self.assertIn(SELECTION_PROMPT, outcomes[0][1])  # its lines were read
+
 class FourGigabytes(unittest.TestCase):
     FOUR = 1 << 32
 

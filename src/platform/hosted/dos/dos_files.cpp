@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/hosted/dos/dos_errors.h"
@@ -35,6 +36,15 @@ struct OpenFile {
   std::string appended;
   off_t appendFrom = 0;
   off_t sizeBeforeAppend = 0;
+  // Bytes read ahead for small reads, from file position `aheadFrom`.
+  std::string ahead;
+  off_t aheadFrom = 0;
+  // No other open can see the file (its sharing mode denies reading and
+  // writing), so small writes are held and written together, from file
+  // position `heldFrom`, before any other use of the handle.
+  bool holdsWrites = false;
+  std::string held;
+  off_t heldFrom = 0;
 };
 
 OpenFile openFiles[HandleCount];
@@ -158,6 +168,7 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
   file.fd = fd;
   file.canRead = request.reads;
   file.canWrite = request.writes;
+  file.holdsWrites = request.writes && request.deniesReading && request.deniesWriting;
   handle = static_cast<DosHandle>(FirstFileHandle + slot);
   return DosResult::Success;
 }
@@ -176,6 +187,34 @@ DosResult Transfer(OpenFile& file, ssize_t result, uint16_t& done) {
   done = static_cast<uint16_t>(result);
   file.position += result;
   return DosResult::Success;
+}
+
+// Small reads (a text reader's characters, a last-read entry) are served
+// from a block read ahead at once, whose record locks are asked about for
+// the whole block: a text file costs a system call for each block instead
+// of two for each character. When another open holds part of the block
+// locked, or the read fails, the small read is made alone as any other
+// (false).
+constexpr uint16_t SmallTransfer = 16;
+constexpr uint16_t ReadAheadBytes = 4096;
+
+bool ReadAhead(OpenFile& file, void* buffer, uint16_t count, uint16_t& done) {
+  off_t offset = file.position - file.aheadFrom;
+  if (file.ahead.empty() || offset < 0 || offset + count > static_cast<off_t>(file.ahead.size())) {
+    file.ahead.clear();
+    if (hosted::RangeLockedByOther(file.fd, file.position, ReadAheadBytes)) return false;
+    file.ahead.resize(ReadAheadBytes);
+    ssize_t got = pread(file.fd, file.ahead.data(), ReadAheadBytes, file.position);
+    file.ahead.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    if (got < 0) return false;
+    file.aheadFrom = file.position;
+    offset = 0;
+  }
+  size_t available = file.ahead.size() - static_cast<size_t>(offset);
+  done = static_cast<uint16_t>(count < available ? count : available);
+  memcpy(buffer, file.ahead.data() + offset, done);
+  file.position += done;
+  return true;
 }
 
 bool FileSize(int fd, off_t& size) {
@@ -258,16 +297,48 @@ DosResult WriteAppended(OpenFile& file) {
   return overwrites ? WriteOverEnd(file, text, start) : AppendAtEnd(file, text);
 }
 
-// An appended text is written before any other use of its handle.
-DosResult SettleAppend(OpenFile* file) {
-  return file && file->appendsText ? WriteAppended(*file) : DosResult::Success;
+// Writes the held small writes in one call. A write that comes up short
+// is the disk's being full, as a short DOS write is.
+DosResult WriteHeld(OpenFile& file) {
+  if (file.held.empty()) return DosResult::Success;
+  std::string bytes;
+  bytes.swap(file.held);
+  if (hosted::RangeLockedByOther(file.fd, file.heldFrom, static_cast<int64_t>(bytes.size())))
+    return DosResult::AccessDenied;
+  ssize_t written = pwrite(file.fd, bytes.data(), bytes.size(), file.heldFrom);
+  if (written < 0) return hosted::DosErrorFromErrno(errno);
+  return static_cast<size_t>(written) == bytes.size() ? DosResult::Success : hosted::DosErrorFromErrno(ENOSPC);
 }
 
-// At the process's end no appended text stays behind.
+// Held writes and an appended text are written before any other use of
+// their handle.
+DosResult SettleAppend(OpenFile* file) {
+  if (!file) return DosResult::Success;
+  if (DosResult error = WriteHeld(*file); Failed(error)) return error;
+  return file->appendsText ? WriteAppended(*file) : DosResult::Success;
+}
+
+// At the process's end no held write or appended text stays behind.
 bool appendsWrittenAtTheEnd = false;
 void WriteEveryAppend() {
   // The process is ending: a refused write has no one left to tell.
   for (OpenFile& file : openFiles) static_cast<void>(SettleAppend(&file));
+}
+
+void WriteAppendsAtTheEnd() {
+  if (!appendsWrittenAtTheEnd) hosted::AddEndStep(WriteEveryAppend);
+  appendsWrittenAtTheEnd = true;
+}
+
+// Holds a small write that continues the held ones; false when it cannot.
+bool HoldWrite(OpenFile& file, const void* buffer, uint16_t count) {
+  if (!file.holdsWrites || count >= SmallTransfer) return false;
+  if (file.held.empty()) file.heldFrom = file.position;
+  else if (file.position != file.heldFrom + static_cast<off_t>(file.held.size())) return false;
+  WriteAppendsAtTheEnd();
+  file.held.append(static_cast<const char*>(buffer), count);
+  file.position += count;
+  return true;
 }
 
 }  // namespace
@@ -321,6 +392,8 @@ DosResult DosReadFile(DosHandle handle, void* buffer, uint16_t count, uint16_t& 
   done = 0;
   OpenFile* file = Lookup(handle);
   if (DosResult error = SettleAppend(file); Failed(error)) return error;
+  if (file && file->canRead && count < SmallTransfer && ReadAhead(*file, buffer, count, done))
+    return DosResult::Success;
   if (DosResult error = CheckTransfer(file, file && file->canRead, count); Failed(error)) return error;
   return Transfer(*file, hosted::ReadFile(file->fd, buffer, count, file->position), done);
 }
@@ -338,12 +411,18 @@ DosResult DosWriteFile(DosHandle handle, const void* buffer, uint16_t count, uin
   hosted::PlatformCall();
   done = 0;
   OpenFile* file = Lookup(handle);
+  if (file) file->ahead.clear();
   if (file && file->appendsText && file->canWrite) {
     file->appended.append(static_cast<const char*>(buffer), count);
     file->position += count;
     done = count;
     return DosResult::Success;
   }
+  if (file && HoldWrite(*file, buffer, count)) {
+    done = count;
+    return DosResult::Success;
+  }
+  if (DosResult error = SettleAppend(file); Failed(error)) return error;
   if (DosResult error = CheckTransfer(file, file && file->canWrite, count); Failed(error)) return error;
   size_t written = 0;
   int failed = hosted::WriteFile(file->fd, buffer, count, file->position, written);
@@ -387,8 +466,7 @@ void DosAppendingText(DosHandle handle, uint32_t size) {
   hosted::PlatformCall();
   OpenFile* file = Lookup(handle);
   if (!file) return;
-  if (!appendsWrittenAtTheEnd) hosted::AddEndStep(WriteEveryAppend);
-  appendsWrittenAtTheEnd = true;
+  WriteAppendsAtTheEnd();
   file->appendsText = true;
   file->appendFrom = file->position;
   file->sizeBeforeAppend = size;

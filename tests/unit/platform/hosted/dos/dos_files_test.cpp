@@ -409,4 +409,54 @@ TEST_F(DosFiles, ALockedRecordCannotBeReadUntilItIsFreed) {
   EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
 }
 
+// Small reads come from a block read ahead, checked for other opens' locks
+// as a whole: a lock in the block makes each small read check its own
+// bytes, so only the locked ones are refused, and the bytes come as the
+// file has them once the lock is gone.
+TEST_F(DosFiles, SmallReadsAreReadAheadAndStillMeetLockedRecords) {
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += static_cast<char>('a' + i % 26);
+  tree.Write("door.txt", text);
+  tree.EnterDirectory("");
+  HoldingProcess other(tree.Path("door.txt"), 0x42, 300, 10);
+  ASSERT_EQ(other.Report(), "held");
+  DosHandle handle;
+  ASSERT_EQ(DosOpenFile("DOOR.TXT", 0x40, handle), DosResult::Success);
+  std::string got;
+  char c = 0;
+  uint16_t done = 0;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(DosReadFile(handle, &c, 1, done), DosResult::Success) << i;
+    got += c;
+  }
+  EXPECT_EQ(DosReadFile(handle, &c, 1, done), DosResult::AccessDenied) << "byte 300 is locked";
+  other.Release();
+  while (DosReadFile(handle, &c, 1, done) == DosResult::Success && done == 1) got += c;
+  EXPECT_EQ(got, text);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
+}
+
+// The small writes to a file that no other open can see are written
+// together: what the file holds after the close, and after a move of the
+// position or a read in between, is what was written, byte for byte.
+TEST_F(DosFiles, SmallWritesOfACreatedFileLandWhereTheyWereWritten) {
+  tree.EnterDirectory("");
+  DosHandle handle;
+  ASSERT_EQ(DosCreateFile("NEW.TXT", handle), DosResult::Success);
+  uint16_t done = 0;
+  for (char c : std::string("first line\r\n")) ASSERT_EQ(DosWriteFile(handle, &c, 1, done), DosResult::Success);
+  uint32_t position = 0;
+  ASSERT_EQ(DosMoveFilePointer(handle, SeekFromStart, 0, position), DosResult::Success);
+  char c = 0;
+  ASSERT_EQ(DosReadFile(handle, &c, 1, done), DosResult::Success);
+  EXPECT_EQ(c, 'f') << "held writes are written before a read";
+  ASSERT_EQ(DosMoveFilePointer(handle, SeekFromEnd, 0, position), DosResult::Success);
+  EXPECT_EQ(position, 12u);
+  for (char c : std::string("second")) ASSERT_EQ(DosWriteFile(handle, &c, 1, done), DosResult::Success);
+  ASSERT_EQ(DosMoveFilePointer(handle, SeekFromStart, 0, position), DosResult::Success);
+  ASSERT_EQ(DosWriteFile(handle, "F", 1, done), DosResult::Success);
+  EXPECT_EQ(DosCloseFile(handle), DosResult::Success);
+  EXPECT_EQ(tree.Read("NEW.TXT"), "First line\r\nsecond");
+}
+
 }  // namespace

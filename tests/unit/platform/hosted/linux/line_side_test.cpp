@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/hosted/linux/clock.h"
 #include "platform/hosted/linux/line_side.h"
 #include "unit/serial/fake_line.h"
 
@@ -31,12 +32,19 @@ std::string ReadAvailable(int fd) {
   return got;
 }
 
+// Lets time pass as between two platform calls: a line reads the clock
+// reading that its platform call took.
+void PassTime(useconds_t microseconds) {
+  usleep(microseconds);
+  hosted::ReadCallClock();
+}
+
 std::string ReceiveAll(LineSide& line) {
   std::string got;
   for (int tries = 0; tries < 50; ++tries) {
     uint8_t byte;
     while (line.Receive(byte)) got += static_cast<char>(byte);
-    usleep(1000);
+    PassTime(1000);
   }
   return got;
 }
@@ -79,7 +87,7 @@ TEST(LineSideTest, SocketCarriesBytesBothWaysWithTheLinesUpUntilTheFarEndLeaves)
   ASSERT_EQ(write(pair.farEnd, "key", 3), 3);
   EXPECT_EQ(ReceiveAll(*line), "key");
   shutdown(pair.farEnd, SHUT_WR);
-  usleep(2000);
+  PassTime(2000);
   EXPECT_EQ(line->ModemLines(), 0);
 }
 
@@ -240,7 +248,7 @@ TEST(LineSideTest, PtyCountsAsUpWhileItsFarSideIsOpen) {
   ASSERT_EQ(write(master, "k", 1), 1);
   EXPECT_EQ(ReceiveAll(*line), "k");
   close(master);
-  usleep(2000);
+  PassTime(2000);
   EXPECT_EQ(line->ModemLines(), 0);
 }
 
