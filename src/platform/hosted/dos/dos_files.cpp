@@ -204,7 +204,7 @@ bool ReadAhead(OpenFile& file, void* buffer, uint16_t count, uint16_t& done) {
     file.ahead.clear();
     if (hosted::RangeLockedByOther(file.fd, file.position, ReadAheadBytes)) return false;
     file.ahead.resize(ReadAheadBytes);
-    ssize_t got = pread(file.fd, file.ahead.data(), ReadAheadBytes, file.position);
+    ssize_t got = hosted::ReadFile(file.fd, file.ahead.data(), ReadAheadBytes, file.position);
     file.ahead.resize(got > 0 ? static_cast<size_t>(got) : 0);
     if (got < 0) return false;
     file.aheadFrom = file.position;
@@ -297,17 +297,17 @@ DosResult WriteAppended(OpenFile& file) {
   return overwrites ? WriteOverEnd(file, text, start) : AppendAtEnd(file, text);
 }
 
-// Writes the held small writes in one call. A write that comes up short
-// is the disk's being full, as a short DOS write is.
+// Writes the held small writes in one call.
 DosResult WriteHeld(OpenFile& file) {
   if (file.held.empty()) return DosResult::Success;
   std::string bytes;
   bytes.swap(file.held);
   if (hosted::RangeLockedByOther(file.fd, file.heldFrom, static_cast<int64_t>(bytes.size())))
     return DosResult::AccessDenied;
-  ssize_t written = pwrite(file.fd, bytes.data(), bytes.size(), file.heldFrom);
-  if (written < 0) return hosted::DosErrorFromErrno(errno);
-  return static_cast<size_t>(written) == bytes.size() ? DosResult::Success : hosted::DosErrorFromErrno(ENOSPC);
+  size_t written = 0;
+  if (hosted::WriteFile(file.fd, bytes.data(), bytes.size(), file.heldFrom, written) != 0)
+    return hosted::DosErrorFromErrno(errno);
+  return DosResult::Success;
 }
 
 // Held writes and an appended text are written before any other use of
