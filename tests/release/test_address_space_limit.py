@@ -22,7 +22,7 @@ from make_host import write_door_file
 from release import RELEASE_TREE, SOURCE_DIR
 
 KVSCAN = os.path.join(RELEASE_TREE, "kvscan")
-LIMITS = range(2048, 10240 + 1, 128)  # KiB: the libraries are linked in, so it loads in less
+LIMITS = range(2048, 10240 + 1, 128)  # KiB: with its C++ library linked in it loads in less
 NO_MEMORY = b"kvscan: not enough memory (is the address-space limit, ulimit -v, too low?)\n"
 # What the system's loader says when it cannot even start the program: a
 # library it cannot map, or no room for the first thread's own data.

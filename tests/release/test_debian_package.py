@@ -39,11 +39,12 @@ class Packages(unittest.TestCase):
         self.assertEqual(self.field("Package"), "kvscan")
         self.assertEqual(self.field("Version"), "1.2.0")
         self.assertEqual(self.field("Maintainer"), "The KVSCAN developers <kvscan@example.org>")
-        # ncursesw, libtelnet, zlib and the C++ library are linked in: the
-        # package needs the C library only.
+        # libtelnet and the C++ library are linked in; the C library,
+        # ncursesw and zlib are shared.
         depends = self.field("Depends")
-        self.assertIn("libc6", depends)
-        for library in ("libncursesw6", "libtinfo6", "libtelnet2", "zlib1g", "libstdc++6", "libgcc-s1"):
+        for library in ("libc6", "libncursesw6", "zlib1g"):
+            self.assertIn(library, depends)
+        for library in ("libtelnet2", "libstdc++6", "libgcc-s1"):
             self.assertNotIn(library, depends)
         info = subprocess.run(["dpkg-deb", "-I", self.deb], check=True, stdout=subprocess.PIPE,
                               text=True).stdout

@@ -32,6 +32,12 @@ bool MakeHeapRoom(size_t bytes) {
   return true;
 }
 
+// The handler is in place before the constructor of any static object can
+// allocate (the C++ library is linked in, so its own are among them): an
+// allocation that fails that early ends the run as one after start-up
+// does, not by an exception there is no memory to throw.
+__attribute__((constructor(101))) void EndForNoMemoryFromTheStart() { std::set_new_handler(EndForNoMemory); }
+
 }  // namespace
 
 void TakeStartUpMemory() {
