@@ -16,6 +16,10 @@ uint8_t DosCurrentDrive();
 // backslash, as DOS function 47h gives it; `buffer` holds at least 64 bytes.
 DosResult DosCurrentDirectory(uint8_t drive, char* buffer);
 
+// The free space of `drive` (0 = the current drive, 1 = A:) in bytes, as
+// DOS function 36h gives it: InvalidDrive for a drive that does not exist.
+DosResult DosFreeSpace(uint8_t drive, uint32_t& bytes);
+
 uint8_t DosMajorVersion();
 
 void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day);

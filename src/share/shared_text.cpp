@@ -2,6 +2,7 @@
 // transfer buffer, so every character goes to or comes from DOS at once.
 #include "share/shared_text.h"
 
+#include "platform/dos_system.h"
 #include "share/open_mode.h"
 #include "support/exit_chain.h"
 
@@ -63,6 +64,13 @@ void WriteCharacter(SharedText& file, char c) {
   if (done != 1) FatalIoError(DosResult::DiskWriteError, "write", file.name);
 }
 
+// The drive a name lies on, for DOS's drive numbers: 1 for A:, 0 for the
+// current drive.
+uint8_t DriveOf(const Text& name) {
+  if (name.Length() < 2 || name[1] != ':') return 0;
+  return static_cast<uint8_t>((name[0] | 0x20) - 'a' + 1);
+}
+
 }  // namespace
 
 void AssignShared(SharedText& file, const Text& name) {
@@ -117,7 +125,14 @@ void WriteText(SharedText& file, const Text& text) {
   for (uint8_t i = 0; i < text.Length(); ++i) WriteCharacter(file, text[i]);
 }
 
+// A line goes whole or not at all: DOS takes part of a write on a full
+// disk, so the room the line needs is asked for before its first character.
+// (A disk without that much free space is full for a line, even where the
+// file's last cluster would have held it.)
 void WriteTextLine(SharedText& file, const Text& text) {
+  uint32_t room = 0;
+  if (!Failed(DosFreeSpace(DriveOf(file.name), room)) && room < static_cast<uint32_t>(text.Length()) + 2)
+    FatalIoError(DosResult::DiskWriteError, "write", file.name);
   WriteText(file, text);
   WriteText(file, "\r\n");
 }

@@ -83,6 +83,17 @@ class LogFaults(unittest.TestCase):
         return result
 
     @root_only
+    def test_a_full_disk_with_room_for_part_of_the_entry_gets_none_of_it(self):
+        site = failing_site()
+        log = HOST_LOG[:-6]  # six bytes of the log's page left, no page free
+        with full_disk(log) as disk:
+            result = self.run_failing(site, {"KVSCAN_DRIVE_D": disk})
+            with open(os.path.join(disk, "CALLERS.LOG"), "rb") as f:
+                self.assertEqual(f.read(), log, "part of an entry was written")
+        self.assertEqual(result.code, 101)
+        self.assertIn(b"Unable to write D:\\CALLERS.LOG: 101: Disk Write Error", result.out)
+
+    @root_only
     def test_caller_log_on_a_full_disk_ends_with_the_write_result_after_the_report(self):
         site = failing_site()
         with full_disk(HOST_LOG) as disk:
@@ -90,7 +101,7 @@ class LogFaults(unittest.TestCase):
             with open(os.path.join(disk, "CALLERS.LOG"), "rb") as f:
                 self.assertEqual(f.read(), HOST_LOG, "the host's log changed")
         self.assertEqual(result.code, 101, "the fatal end gives the write's result: a full disk")
-        self.assertIn(b"Unable to close D:\\CALLERS.LOG: 101: Disk Write Error", result.out)
+        self.assertIn(b"Unable to write D:\\CALLERS.LOG: 101: Disk Write Error", result.out)
         self.assertIn(RECORD_MISSING, result.out, "the caller is told before the log fails")
 
     @root_only

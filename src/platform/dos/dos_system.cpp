@@ -47,6 +47,17 @@ DosResult DosCurrentDirectory(uint8_t drive, char* buffer) {
   return dos::DosCall(registers);
 }
 
+// Sectors per cluster (FFFFh: no such drive), free clusters, bytes per
+// sector: at most 128 x 65535 x 512, below 4 GiB.
+DosResult DosFreeSpace(uint8_t drive, uint32_t& bytes) {
+  InterruptRegisters registers = dos::Registers(0x21, 0x3600);
+  registers.dx = drive;
+  CallInterrupt(registers);
+  if (registers.ax == 0xFFFF) return DosResult::InvalidDrive;
+  bytes = static_cast<uint32_t>(registers.ax) * registers.bx * registers.cx;
+  return DosResult::Success;
+}
+
 uint8_t DosMajorVersion() { return dos::Low(Call(0x3000).ax); }
 
 void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {

@@ -3,7 +3,9 @@
 // with hundredths.
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -70,6 +72,23 @@ DosResult DosCurrentDirectory(uint8_t drive, char* buffer) {
   else if (hosted::DriveRoot(letter).empty()) return DosResult::InvalidDrive;
   if (inside.size() > 63) return DosResult::PathNotFound;
   memcpy(buffer, inside.c_str(), inside.size() + 1);
+  return DosResult::Success;
+}
+
+// The room a process of this user can fill on the drive's file system. One
+// that gives no figures (a FUSE file system may give none) has room as far
+// as the door can tell.
+DosResult DosFreeSpace(uint8_t drive, uint32_t& bytes) {
+  hosted::PlatformCall();
+  if (drive > 26) return DosResult::InvalidDrive;
+  std::string directory = drive == 0 ? "." : hosted::DriveRoot(static_cast<char>('A' + drive - 1));
+  if (directory.empty()) return DosResult::InvalidDrive;
+  struct statvfs info;
+  if (hosted::CallFile([&] { return statvfs(directory.c_str(), &info); }) != 0)
+    return hosted::DosErrorFromErrno(errno);
+  uint64_t blocks = geteuid() == 0 ? info.f_bfree : info.f_bavail;
+  uint64_t room = info.f_blocks == 0 ? UINT32_MAX : blocks * info.f_frsize;
+  bytes = static_cast<uint32_t>(room < UINT32_MAX ? room : UINT32_MAX);
   return DosResult::Success;
 }
 
