@@ -9,7 +9,6 @@
 #include "scan/name_key.h"
 #include "scan/run_state.h"
 #include "scan/scan_report.h"
-#include "serial/port_open.h"
 #include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
@@ -104,7 +103,7 @@ void EndRun() {
   CommPort port = CallerPort();
   if (port != 0) {
     RestoreScreenArea(1, 1, 1, 80, 4, 1, 1);
-    ComCloseKeepLine(port);
+    CloseKeepingLine(port);
   }
   EndProgram(0);
 }

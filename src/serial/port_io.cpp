@@ -71,4 +71,12 @@ void ComFlushInput(CommPort port) {
   ReleaseInput(port);
 }
 
+// The ring's characters are dropped; one the UART already has still goes.
+void ComFlushOutput(CommPort port) {
+  PortRecord& record = Ports[port];
+  DisableInterrupts();
+  record.TxHead = record.TxTail;
+  EnableInterrupts();
+}
+
 bool ComCarrier(CommPort port) { return PortIn(UartAddress(Ports[port], uart::ModemStatus)) & uart::Dcd; }

@@ -1,5 +1,5 @@
 // The program's side of an open port: putting and taking characters, the
-// input flush and the carrier.
+// flushes and the carrier.
 #pragma once
 #include <stdint.h>
 
@@ -11,5 +11,8 @@
 bool ComGetChar(CommPort port, char& character);
 uint16_t ComTxCount(CommPort port);
 void ComFlushInput(CommPort port);
+// Empties the transmit ring: what a caller held back goes unsent, and a
+// close that follows finds nothing to wait for.
+void ComFlushOutput(CommPort port);
 // True while the modem status register shows DCD; the read is made now.
 bool ComCarrier(CommPort port);

@@ -3,7 +3,8 @@
 // all the while. A character that waits more than a quarter of a second was
 // held back by the caller, not paced by the line: it meets the call's time
 // limit, and the held waits since the caller's last key, added up, meet
-// the inactivity limit.
+// the inactivity limit. The caller's port is closed by the same rules, so
+// no close waits on a held line longer than the writers would.
 #include "terminal/writer.h"
 
 #include "platform/console.h"
@@ -38,11 +39,11 @@ constexpr uint32_t HoldLimitMilliseconds = InactivityLimitSeconds * 1000u;
 uint32_t heldMilliseconds;
 
 // After a doze, one more look at a line whose ring had not emptied: the
-// carrier, then the ring.
-bool StillQueued(CommPort port) {
+// carrier, then the characters still in the ring.
+uint16_t StillQueued(CommPort port) {
   DozeMilliseconds(HeldPollMilliseconds);
   CarrierCheck(port);
-  return ComTxCount(port) != 0;
+  return ComTxCount(port);
 }
 
 // A character held `waited` milliseconds so far: the call's time limit,
@@ -52,22 +53,35 @@ void MeetLimitsWhileHeld(CommPort port, uint32_t waited) {
   if (heldMilliseconds + waited >= HoldLimitMilliseconds) LogOffInactiveCaller(port);
 }
 
-// The wait before each character sent to a remote caller: until the
-// transmit ring is empty, testing the carrier all the while and dozing
-// between looks. Once the wait is a held one, every look (the last too)
-// meets the limits, and the whole wait is added to the held time.
+// The wait for the transmit ring to empty, before each character sent to
+// a remote caller and before the port is closed: testing the carrier all
+// the while and dozing between looks. Each character's wait counts from
+// the one before it leaving; once it is a held one, every look (the last
+// too) meets the limits, and all of that wait is added to the held time.
 void WaitUntilSent(CommPort port) {
   CarrierCheck(port);
-  if (ComTxCount(port) == 0) return;
+  uint16_t queued = ComTxCount(port);
+  while (queued != 0) {
+    uint32_t start = MillisecondClock();
+    uint16_t left;
+    uint32_t waited;
+    do {
+      left = StillQueued(port);
+      waited = MillisecondClock() - start;
+      if (waited > HeldAfterMilliseconds) MeetLimitsWhileHeld(port, waited);
+    } while (left == queued);
+    if (waited > HeldAfterMilliseconds) heldMilliseconds += waited;
+    queued = left;
+  }
+}
+
+// Up to a quarter of a second for one of the `queued` characters to leave;
+// the number still queued.
+uint16_t LeftAfterPacedWait(CommPort port, uint16_t queued) {
   uint32_t start = MillisecondClock();
-  bool queued;
-  uint32_t waited;
-  do {
-    queued = StillQueued(port);
-    waited = MillisecondClock() - start;
-    if (waited > HeldAfterMilliseconds) MeetLimitsWhileHeld(port, waited);
-  } while (queued);
-  if (waited > HeldAfterMilliseconds) heldMilliseconds += waited;
+  uint16_t left = queued;
+  while (left == queued && MillisecondClock() - start < HeldAfterMilliseconds) left = StillQueued(port);
+  return left;
 }
 
 // A call being ended does not wait for a held line: a character that
@@ -77,9 +91,22 @@ void WaitUntilSentEnding(CommPort port) {
   CarrierCheck(port);
   uint16_t queued = ComTxCount(port);
   // More than one: the ending call's output already waits behind a hold.
-  if (queued == 0 || queued > 1) return;
-  uint32_t start = MillisecondClock();
-  while (MillisecondClock() - start < HeldAfterMilliseconds && StillQueued(port)) {
+  if (queued == 1) static_cast<void>(LeftAfterPacedWait(port, queued));
+}
+
+// Before an ended call's port is closed: what the line takes at its pace
+// goes; once a character waits as long as a held one, the rest is dropped
+// with the line instead of waited for.
+void SendOrDropEnding(CommPort port) {
+  CarrierCheck(port);
+  uint16_t queued = ComTxCount(port);
+  while (queued != 0) {
+    uint16_t left = LeftAfterPacedWait(port, queued);
+    if (left == queued) {
+      ComFlushOutput(port);
+      return;
+    }
+    queued = left;
   }
 }
 
@@ -163,6 +190,12 @@ void HangUp(CommPort port) {
   FlushInput(port);
   WriteRemoteEnding(port, "ATH\r");
   WaitMilliseconds(1500);
+  SendOrDropEnding(port);
   ComClose(port);
   EndProgram(0);
+}
+
+void CloseKeepingLine(CommPort port) {
+  WaitUntilSent(port);
+  ComCloseKeepLine(port);
 }

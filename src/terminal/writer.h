@@ -45,5 +45,12 @@ void EndCallIfOutOfTime(CommPort port);
 
 // The modem hang-up: the escape to command mode, ATH, then the port closed
 // with the line dropped, and the end of the program. None of it is shown
-// locally.
+// locally. What the line holds back a quarter of a second is dropped with
+// it.
 [[noreturn]] void HangUp(CommPort port);
+
+// The end of a run that leaves the caller online: the port closed with the
+// line kept, once everything written has gone. The wait is a writer's,
+// and meets the same limits: a caller who holds the line at the end is
+// still logged off, or hung up on when out of time.
+void CloseKeepingLine(CommPort port);

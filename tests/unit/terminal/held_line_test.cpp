@@ -210,14 +210,15 @@ TEST_P(PulsedLine, PacesTheDoorOrHoldsItByTheTimeEachCharacterWaits) {
   EXPECT_EQ(console.substr(console.size() - c.message->size()), *c.message);
   EXPECT_TRUE(LineDropped());
   // The call ends at its limit: the message is shown then. The line is
-  // dropped once the hang-up has sent what was queued behind the hold, at
-  // the pulses' pace: the message and the seven characters of the modem
-  // commands.
+  // dropped after the hang-up's six seconds: what the pulses still hold
+  // back is not waited out, and the modem commands at the end of it are
+  // dropped with the line.
   uint64_t endedAt = platform.ConsoleTimes()[console.size() - c.message->size()] / 1000;
   EXPECT_GE(endedAt, c.endsAfterSeconds);
   EXPECT_LE(endedAt, c.endsAfterSeconds + 1);
   EXPECT_GE(Seconds(), c.endsAfterSeconds + 6);
-  EXPECT_LE(Seconds(), c.endsAfterSeconds + 10 + (c.message->size() + 7) * c.periodMilliseconds / 1000);
+  EXPECT_LE(Seconds(), c.endsAfterSeconds + 8);
+  EXPECT_EQ(Sent().find("ATH"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,6 +234,71 @@ INSTANTIATE_TEST_SUITE_P(
         PulseCase{"Every900msPastTheTimeLimit", 900, 1, &OutOfTime, 60},
         PulseCase{"Every900msForThreeMinutes", 900, 60, &LoggedOff, 180}),
     [](const testing::TestParamInfo<PulseCase>& info) { return info.param.name; });
+
+TEST_F(HeldLine, ALineThatPacesTheHangUpIsSentEverythingBeforeItDrops) {
+  testing_support::Writable(DoorInfo).ThisTime = 2;
+  SendXoff(*this, far[1]);
+  clock.At(121000, [this] { PulseEvery(200); });
+  EXPECT_EQ(RunToEnd([] { WriteBoth(1, "Hello"); }), 0);
+  EXPECT_EQ(Sent(), "H" + OutOfTime + ModemHangUp);
+  EXPECT_TRUE(LineDropped());
+}
+
+// The end of a run that leaves the caller online: `text`, then the close
+// that keeps the line.
+int EndRunAfter(const std::string& text) {
+  return RunToEnd([&text] {
+    WriteBoth(1, text.c_str());
+    CloseKeepingLine(1);
+  });
+}
+
+TEST_F(HeldLine, TheEndOfRunCloseSendsWhatALinePacesAndKeepsTheLine) {
+  SendXoff(*this, far[1]);
+  PulseEvery(200);
+  EXPECT_EQ(EndRunAfter(std::string(250, 'a')), -1);
+  EXPECT_EQ(Sent(), std::string(250, 'a')) << "the last character too";
+  EXPECT_FALSE(LineDropped());
+}
+
+TEST_F(HeldLine, TheEndOfRunCloseWaitsOnPulsesNoLongerThanTheWriterWould) {
+  SendXoff(*this, far[1]);
+  PulseEvery(900);
+  EXPECT_EQ(EndRunAfter(std::string(20, 'a')), -1);
+  EXPECT_EQ(Sent(), std::string(20, 'a'));
+  EXPECT_LE(Seconds(), 20u);
+  EXPECT_FALSE(LineDropped());
+}
+
+struct EndHoldCase {
+  const char* name;
+  int32_t minutesAllowed;
+  const std::string* message;
+  uint64_t endsAfterSeconds;  // the limit, before the hang-up's six seconds
+};
+
+void PrintTo(const EndHoldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldAtTheEnd : public HeldLine, public testing::WithParamInterface<EndHoldCase> {};
+
+// The run's last character held: the close meets the writer's limits.
+TEST_P(HeldAtTheEnd, TheEndOfRunCloseMeetsTheLimitsOfAHeldLine) {
+  const EndHoldCase& c = GetParam();
+  testing_support::Writable(DoorInfo).ThisTime = c.minutesAllowed;
+  SendXoff(*this, far[1]);
+  EXPECT_EQ(EndRunAfter("a"), 0);
+  const std::string& console = platform.ConsoleBytes();
+  ASSERT_GE(console.size(), c.message->size());
+  EXPECT_EQ(console.substr(console.size() - c.message->size()), *c.message);
+  EXPECT_TRUE(LineDropped());
+  EXPECT_GE(Seconds(), c.endsAfterSeconds + 6);
+  EXPECT_LE(Seconds(), c.endsAfterSeconds + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldAtTheEnd,
+                         testing::Values(EndHoldCase{"PastTheTimeLimit", 1, &OutOfTime, 60},
+                                         EndHoldCase{"ForThreeMinutes", 60, &LoggedOff, 180}),
+                         [](const testing::TestParamInfo<EndHoldCase>& info) { return info.param.name; });
 
 // Two holds of 100 seconds, each on a character of its own, with or
 // without a key from the caller between them.
