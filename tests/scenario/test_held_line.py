@@ -94,10 +94,10 @@ class PulsedLine(unittest.TestCase):
         (1, 40, 10, OUT_OF_TIME, 20),
         (60, 0, 100, LOGGED_OFF, 180),
     ]
-    # Simulated seconds after the limit: the hang-up's six, the message and
-    # the modem commands let out one a pulse, and the start of a sanitizer
-    # build under faketime.
-    LATER = 6 + 100 * 0.5 + 100
+    # Simulated seconds after the limit: the hang-up's six, a quarter of a
+    # second for the held line, and the start of a sanitizer build under
+    # faketime.
+    LATER = 6 + 1 + 100
 
     def call(self, minutes, time_on, faketime=None):
         site = Site(mail_host())
@@ -124,6 +124,25 @@ class PulsedLine(unittest.TestCase):
                 console = bytes(door.console)
                 self.assertTrue(console.endswith(message), console[-200:])
                 self.assertEqual(site.tree_hashes(), before)
+
+    def test_the_hang_up_does_not_wait_the_pulses_out(self):
+        # Twenty seconds of the call left, faketime x10, a pulse every 0.9
+        # simulated seconds. The message shows locally at the limit; what
+        # the pulses keep back of it and of the modem commands goes with the
+        # line after the hang-up's six seconds, instead of one a pulse.
+        speed = 10
+        _, door, caller = self.call(1, TEN_O_CLOCK - 40, START_OF_DAY + " x%d" % speed)
+        pulses = Pulses(caller, 0.9 / speed)
+        self.addCleanup(pulses.stop.set)
+        deadline = time.monotonic() + 30
+        while OUT_OF_TIME not in bytes(door.console) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        shown = time.monotonic()
+        self.assertEqual(door.finish(timeout=30), 0)
+        self.assertTrue(bytes(door.console).endswith(OUT_OF_TIME))
+        # The hang-up's six seconds, a quarter of a second for the held
+        # line, and a sanitizer build's slowness.
+        self.assertLessEqual((door.ended - shown) * speed, 6 + 14)
 
     def test_pulses_that_only_pace_the_door_never_cut_the_call_off(self):
         # Four seconds of the call left at the menu, real time; six seconds
