@@ -6,7 +6,9 @@
 // up, meet the inactivity limit; both end the call with the key wait's
 // messages and the modem hang-up. A line that takes a character at least
 // every quarter of a second only paces the door and is never cut off. The
-// held wait dozes between looks instead of spinning.
+// held wait dozes between looks instead of spinning. The port's close
+// keeps the same rules: a run's end waits for the ring as a writer does,
+// and the hang-up drops what the line holds back a quarter of a second.
 #include <gtest/gtest.h>
 
 #include <functional>
