@@ -187,11 +187,9 @@ void DrainTransmit(const PortRecord& record) {
   }
 }
 
-// A port outside 1 to 4 (a door file may name one) is never open.
 void ClosePort(CommPort port, bool dropLine) {
-  if (port < 1 || port > PortCountMax) return;
+  if (!ComIsOpen(port)) return;
   PortRecord& record = Ports[port];
-  if (!record.IsOpen) return;
   DrainTransmit(record);
   PortOut(UartAddress(record, uart::InterruptEnable), 0);
   if (dropLine) PortOut(UartAddress(record, uart::ModemControl), 0);
@@ -254,6 +252,8 @@ PortOpenResult ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t
   record.TxAllowed = !SetLineHolds(record);
   return PortOpenResult::Opened;
 }
+
+bool ComIsOpen(CommPort port) { return port >= 1 && port <= PortCountMax && Ports[port].IsOpen; }
 
 void ComClose(CommPort port) { ClosePort(port, true); }
 

@@ -24,6 +24,8 @@ enum class [[nodiscard]] PortOpenResult : uint8_t {
 void ComInit();
 PortOpenResult ComOpen(CommPort port, int32_t speed, uint16_t dataBits, uint16_t stopBits, char parity,
                        const PortSettings& settings);
+// False for a port outside 1 to 4 (a door file may name one).
+bool ComIsOpen(CommPort port);
 void ComClose(CommPort port);
 void ComCloseKeepLine(CommPort port);
 void ComExit();

@@ -196,6 +196,7 @@ void HangUp(CommPort port) {
 }
 
 void CloseKeepingLine(CommPort port) {
+  if (!ComIsOpen(port)) return;
   WaitUntilSent(port);
   ComCloseKeepLine(port);
 }

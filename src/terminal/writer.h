@@ -52,5 +52,6 @@ void EndCallIfOutOfTime(CommPort port);
 // The end of a run that leaves the caller online: the port closed with the
 // line kept, once everything written has gone. The wait is a writer's,
 // and meets the same limits: a caller who holds the line at the end is
-// still logged off, or hung up on when out of time.
+// still logged off, or hung up on when out of time. A port that is not
+// open (the run ended before it was) is left alone.
 void CloseKeepingLine(CommPort port);

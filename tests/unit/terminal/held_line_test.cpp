@@ -272,6 +272,18 @@ TEST_F(HeldLine, TheEndOfRunCloseWaitsOnPulsesNoLongerThanTheWriterWould) {
   EXPECT_FALSE(LineDropped());
 }
 
+TEST_F(HeldLine, TheEndOfRunCloseLeavesAPortThatIsNotOpenAlone) {
+  // Port 2 was never opened, and no port 5 exists (a door file may name
+  // one): a run that ends before its port is opened ends as it would.
+  far[2].lines = 0;
+  EXPECT_EQ(RunToEnd([] {
+              CloseKeepingLine(2);
+              CloseKeepingLine(5);
+            }),
+            -1);
+  EXPECT_EQ(platform.ConsoleBytes(), "");
+}
+
 struct EndHoldCase {
   const char* name;
   int32_t minutesAllowed;
