@@ -1,11 +1,14 @@
 """A run's clock set or sped up by libfaketime, preloaded directly.
 
-The `faketime` command is not used: it leaves a semaphore and a shared-memory
-file in /dev/shm, named by its process number, behind every run that is
-killed, and it refuses to start once a later run is given the same number,
-so a long day of tests makes it fail at random."""
+The library keeps a semaphore and a shared-memory file in /dev/shm, named by
+the number of the process that loaded it first, and removes them only at an
+orderly exit, which kvscan's end (_exit) skips; a later process given the same
+number then fails to start. So whoever starts a run with a fast clock
+forgets it once the run has ended (`forget_fast_clock`). The `faketime`
+command is not used: it leaves the same pair behind every run that is killed."""
 
 import glob
+import os
 
 LIBRARY_PLACES = ("/usr/lib/*/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1")
 
@@ -28,3 +31,13 @@ def with_fast_clock(environment, clock):
     options = environment.get("ASAN_OPTIONS")
     environment["ASAN_OPTIONS"] = (options + ":" if options else "") + "verify_asan_link_order=0"
     return environment
+
+
+def forget_fast_clock(pid):
+    """Removes the library's semaphore and shared memory of the ended
+    process `pid` (nothing when it had no fast clock)."""
+    for name in ("faketime_shm_%d" % pid, "sem.faketime_sem_%d" % pid):
+        try:
+            os.unlink(os.path.join("/dev/shm", name))
+        except FileNotFoundError:
+            pass

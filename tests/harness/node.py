@@ -8,7 +8,7 @@ import threading
 import time
 
 from harness.caller import Caller
-from harness.fast_clock import with_fast_clock
+from harness.fast_clock import forget_fast_clock, with_fast_clock
 from harness.ports import free_port
 
 
@@ -49,10 +49,12 @@ def run_to_end(command, cwd, environment, dialogue=(), timeout=60, errors=None):
     if not sysop.play(dialogue, timeout):
         process.kill()
         process.wait()
+        forget_fast_clock(process.pid)
         process.stdin.close()
         process.stdout.close()
         raise AssertionError("kvscan did not end; it showed:\n%r" % bytes(sysop.received))
     code = process.wait()
+    forget_fast_clock(process.pid)
     process.stdin.close()
     process.stdout.close()
     return Result(bytes(sysop.received), code)
@@ -100,6 +102,7 @@ class Node:
                     streams.unregister(key.fileobj)
         streams.close()
         self.process.wait()
+        forget_fast_clock(self.process.pid)
         self.ended = time.monotonic()
 
     def dial(self, timeout=10):

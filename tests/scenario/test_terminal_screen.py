@@ -13,7 +13,7 @@ import time
 import unittest
 
 from harness.caller import Caller
-from harness.fast_clock import with_fast_clock
+from harness.fast_clock import forget_fast_clock, with_fast_clock
 from harness.ports import free_port
 from make_host import write_door_file
 
@@ -198,7 +198,9 @@ class KeysFromAPipe(unittest.TestCase):
         process.stdin.close()
         out = console.read_to_end(timeout=60)
         process.stdout.close()
-        return process.wait(), out
+        code = process.wait()
+        forget_fast_clock(process.pid)
+        return code, out
 
     def test_nul_introduces_the_scan_code_of_alt_f2(self):
         code, out = self.run_with_keys(b"xz\x00\x69A")
