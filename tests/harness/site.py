@@ -84,16 +84,17 @@ class Site:
         return hashes
 
     def run(self, args=LOCAL_ARGS, dialogue=(), env=None, timeout=60, faketime=None,
-            local=True, work=None):
+            local=True, work=None, errors=None):
         """Runs kvscan with `args` (a string) in work/ (or `work`), in local
         mode (QJ=ZAP) unless told otherwise, each key of `dialogue` typed
-        once its text has appeared on the console."""
+        once its text has appeared on the console; `errors` takes its
+        standard error (a file; by default the test's own)."""
         environment = node_environment(self.c, self.logs)
         if local:
             environment["QJ"] = "ZAP"
         environment.update(env or {})
         command = kvscan_command(args.split(), environment, faketime)
-        return run_to_end(command, work or self.work, environment, dialogue, timeout)
+        return run_to_end(command, work or self.work, environment, dialogue, timeout, errors)
 
     def remove(self):
         shutil.rmtree(self.dir, ignore_errors=True)

@@ -77,8 +77,12 @@ def failing_site():
 
 class LogFaults(unittest.TestCase):
     def run_failing(self, site, env=None):
+        """The failing run, its standard error in `errors` of the result."""
         before = site.tree_hashes()
-        result = site.run(FAILING_RUN, env=env, local=False)
+        with tempfile.TemporaryFile() as errors:
+            result = site.run(FAILING_RUN, env=env, local=False, errors=errors)
+            errors.seek(0)
+            result.errors = errors.read()
         self.assertEqual(site.tree_hashes(), before)
         return result
 
@@ -117,6 +121,8 @@ class LogFaults(unittest.TestCase):
             ("data and current directories", ["c/KV/DATA", "work"], 5,
              {"logs/CALLERS.LOG": CALLER_LINES}, {}),
         ]
+        told = {"caller log and C:\\": b"kvscan: Unable to open C:\\PRIVATE.LOG: 5: Access denied\n",
+                "data and current directories": b"kvscan: Unable to open ALERT.LOG: 5: Access denied\n"}
         for name, directories, code, caller_logs, alert_logs in cases:
             with self.subTest(name):
                 site = failing_site()
@@ -124,6 +130,8 @@ class LogFaults(unittest.TestCase):
                     result = self.run_failing(site)
                 self.assertEqual(result.code, code)
                 self.assertIn(RECORD_MISSING, result.out, "the caller is told even with no log")
+                # The end that no log could take is told on standard error.
+                self.assertEqual(result.errors, told.get(name, b""))
                 indent = {"logs/CALLERS.LOG": b"        ", "c/PRIVATE.LOG": b"",
                           "c/KV/DATA/HEYSYSOP.LOG": b"      ", "work/ALERT.LOG": b"  "}
                 for path in ["logs/CALLERS.LOG", "c/PRIVATE.LOG"]:
