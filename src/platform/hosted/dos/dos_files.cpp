@@ -121,11 +121,13 @@ bool FileStatus(int fd, struct stat& info) {
 // regardless of case; a create must walk first, so as not to make a second
 // file beside one that differs only by case.
 int OpenNamed(const char* name, const hosted::ShareRequest& request, int extraFlags,
-              std::string& path, DosResult& error) {
+              std::string& path, DosResult& error, bool& known) {
   bool creates = extraFlags & O_CREAT;
+  known = false;
   if (!creates && hosted::KnownDosName(name, path)) {
     int fd = OpenDescriptor(path, request, extraFlags, true);
-    if (fd >= 0) return fd;
+    known = fd >= 0;
+    if (known) return fd;
     hosted::ForgetDosName(name);
   }
   if (!creates && hosted::DosNameAsWritten(name, path)) {
@@ -148,7 +150,8 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
   if (slot < 0) return DosResult::TooManyOpenFiles;
   std::string path;
   DosResult error = DosResult::Success;
-  int fd = OpenNamed(name, request, extraFlags, path, error);
+  bool known = false;
+  int fd = OpenNamed(name, request, extraFlags, path, error, known);
   if (Failed(error)) return error;
   if (fd < 0) return hosted::DosErrorFromErrno(errno);
   struct stat info;
@@ -162,7 +165,7 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
     hosted::CloseFile(fd);
     return DosResult::AccessDenied;
   }
-  hosted::RememberDosName(name, path);
+  if (!known) hosted::RememberDosName(name, path);
   OpenFile& file = openFiles[slot];
   file = OpenFile{};
   file.fd = fd;

@@ -61,7 +61,9 @@ void StopForFailedOutput(DosResult result) {
 void StopForFailedKeyboard(DosResult result) { failedKeyboard = result; }
 
 void ActOnStopSignal() {
-  if (stopping || AnyFileOpenForWriting()) return;
+  // Asked at every platform call: what is cheap to ask comes first.
+  bool pending = waitingSignal || Failed(failedOutput) || Failed(failedKeyboard);
+  if (stopping || !pending || AnyFileOpenForWriting()) return;
   // The exit steps call the platform too: the run stops once.
   stopping = true;
   if (waitingSignal && answers.signal) answers.signal(waitingSignal);
