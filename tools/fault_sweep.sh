@@ -17,4 +17,4 @@ fi
 cmake -S . -B "$build" "${configure[@]}" >/dev/null
 cmake --build "$build" -j8 --target kvscan kvscan_faults >/dev/null
 KVSCAN_BIN="$PWD/$build/kvscan" KVSCAN_FAULTS_LIB="$PWD/$build/tests/libkvscan_faults.so" \
-  KVSCAN_SOURCE_DIR="$PWD" exec python3 tests/faults/fault_sweep.py "$@"
+  KVSCAN_SOURCE_DIR="$PWD" PYTHONPATH="$PWD/tests:$PWD/tools" exec python3 tests/faults/fault_sweep.py "$@"

@@ -36,11 +36,12 @@ import sys
 import tempfile
 import time
 
+from harness.fast_clock import faketime_library, forget_fast_clock
+from harness.texts import MORE_PROMPT, SELECTION_PROMPT
+from make_host import generate, write_door_file
+
 SOURCE_DIR = os.environ.get("KVSCAN_SOURCE_DIR",
                             os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-
-from make_host import generate, write_door_file  # noqa: E402
 
 KINDS = ["open", "read", "write", "lock", "stat", "close", "getcwd", "keyread", "screenwrite"]
 FAULTS = ["EIO", "ENOSPC", "EACCES", "EINTR", "EAGAIN", "SHORT"]
@@ -49,13 +50,11 @@ OUTCOMES = ["same", "reported", "silent", "undocumented", "crash", "hang", "host
             "transient"]
 FAILURES = ["crash", "hang", "host", "cut", "undocumented", "transient", "silent"]
 
-SELECTION_PROMPT = b"MESSAGE SCAN SELECTION [A Q S] "
-MORE_PROMPT = b"More: <S>top, <N>onStop, < ENTER > to continue? "
 DIALOGUE = [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")]
 RUN_SECONDS = 15
 # The door's clock runs ten times as fast: its pauses (a broken door file's
 # notice, the retries while a file is held) cost little.
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+FAST_CLOCK = "+0 x10"
 # Each run's tree is made afresh, on a memory file system where there is one.
 SCRATCH = "/dev/shm" if os.path.isdir("/dev/shm") else None
 
@@ -202,8 +201,8 @@ class Run:
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "KVSCAN_DRIVE_C": c, "KVSCAN_DRIVE_D": logs,
             "ASAN_OPTIONS": "verify_asan_link_order=0:detect_leaks=0",
-            "LD_PRELOAD": os.environ["KVSCAN_FAULTS_LIB"] + " " + FAKETIME_LIB,
-            "FAKETIME": "+0 x10",
+            "LD_PRELOAD": os.environ["KVSCAN_FAULTS_LIB"] + " " + faketime_library(),
+            "FAKETIME": FAST_CLOCK,
             "KVFAULT_KIND": self.kind or "", "KVFAULT_N": str(self.n),
             "KVFAULT_FAULT": self.fault or "", "KVFAULT_ROOT": top, "KVFAULT_REPORT": report}
         if sites:
@@ -311,17 +310,6 @@ def converse(process, line, dialogue):
     if line:
         line.close()
     return bytes(console), bytes(caller), bytes(errors), code
-
-
-def forget_fast_clock(pid):
-    """The fast clock's shared memory of an ended door: the library removes
-    it only at an orderly exit, which the door's end (_exit) skips, and a
-    later process of the same number would find it in its way."""
-    for name in ("faketime_shm_%d" % pid, "sem.faketime_sem_%d" % pid):
-        try:
-            os.unlink(os.path.join("/dev/shm", name))
-        except FileNotFoundError:
-            pass
 
 
 def read_report(path):

@@ -5,13 +5,10 @@ one chosen call failed once (tests/faults/fault_injection.c)."""
 
 import os
 import re
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import fault_sweep  # noqa: E402
+import fault_sweep
 
 SCENARIOS = {scenario.name: scenario for scenario in fault_sweep.SCENARIOS}
 
