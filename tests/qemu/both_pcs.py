@@ -6,7 +6,7 @@ a host tree left as it was."""
 import unittest
 
 import machine
-from door_runs import in_parallel, run_both
+from door_runs import FULL_DRIVE, FULL_LOG, in_parallel, run_both
 from harness.comparison import CALLER_LOG, LOGS, screen_row, without_stamps
 from harness.texts import MORE_PROMPT, SELECTION_PROMPT
 
@@ -40,10 +40,11 @@ class Case:
     key) steps of each run; `port`: the caller's COM port; `uarts`: how many
     the PC has (COM1 to COM`port` unless given); `before`: DOS batch lines
     run ahead of the door; `variables`: the Linux environment that those
-    lines stand for."""
+    lines stand for; `full_log`: the contents of E:\\CALLERS.LOG, on a
+    drive with no room left (a tmpfs on Linux, which needs root)."""
 
     def __init__(self, arguments, script=None, keys=(), runs=1, port=1, uarts=None, before=(),
-                 variables=None, timeout=60):
+                 variables=None, timeout=60, full_log=None):
         self.arguments = list(arguments)
         self.script = script
         self.keys = list(keys)
@@ -53,6 +54,7 @@ class Case:
         self.before = list(before)
         self.variables = dict(variables or {})
         self.timeout = timeout
+        self.full_log = full_log
 
 
 def local_case(arguments, keys=(), before=(), variables=None, **settings):
@@ -100,7 +102,7 @@ class BothPcs(unittest.TestCase):
             with self.subTest(screen_row=row):
                 self.assertEqual(screen_row(on_dos.screen, row),
                                  screen_row(on_linux.screen, row))
-        for log in LOGS:
+        for log in (*LOGS, (FULL_DRIVE.lower(), FULL_LOG)):
             with self.subTest(log=log[-1]):
                 self.assertEqual(without_stamps(dos.read(*log)),
                                  without_stamps(linux.read(*log)))

@@ -8,10 +8,12 @@ exit codes are then those of every run in turn.
 """
 
 import os
+import shutil
 import threading
 
 import machine
 from harness.caller import Typist
+from harness.full_disk import FILLER, full_disk
 from harness.comparison import Outcome, caller_site, play_caller, run_linux
 
 
@@ -26,8 +28,24 @@ def dos_batch(case):
     return lines + ["A:\\SCRDUMP.EXE D:\\SCREEN.BIN"]
 
 
+# The drive a case's `full_log` is on, and the log's name there; after the
+# run it is in the node's directory under "e".
+FULL_DRIVE = "E"
+FULL_LOG = "CALLERS.LOG"
+
+
+def full_drive(node):
+    return os.path.join(node.dir, FULL_DRIVE.lower())
+
+
 def run_qemu(node, case):
-    pc = machine.Machine({"C": node.c, "D": node.work}, serial_ports=case.uarts)
+    drives = {"C": node.c, "D": node.work}
+    if case.full_log is not None:
+        drives[FULL_DRIVE] = full_drive(node)
+        os.makedirs(drives[FULL_DRIVE])
+        with open(os.path.join(drives[FULL_DRIVE], FULL_LOG), "wb") as log:
+            log.write(case.full_log)
+    pc = machine.Machine(drives, serial_ports=case.uarts, full_drive=FULL_DRIVE)
     try:
         pc.start(dos_batch(case))
 
@@ -51,6 +69,18 @@ def run_qemu(node, case):
     if exit_codes[-1] is None or status != exit_codes[-1] * 2 + 1:
         exit_codes.append(("QEMU status", status))  # the PC stopped before the batch's end
     return Outcome(received, console, exit_codes, node.read("d", "SCREEN.BIN"))
+
+
+def run_on_linux(node, case):
+    def run(variables):
+        return run_linux(node, case.arguments, case.script, case.keys, case.runs, case.port,
+                         variables, case.timeout)
+    if case.full_log is None:
+        return run(case.variables)
+    with full_disk(case.full_log, FULL_LOG) as disk:
+        outcome = run({**case.variables, "KVSCAN_DRIVE_" + FULL_DRIVE: disk})
+        shutil.copytree(disk, full_drive(node), ignore=shutil.ignore_patterns(FILLER))
+    return outcome
 
 
 def take_exit_code(node, run):
@@ -80,9 +110,7 @@ def run_both(host, case, user_number=1, change=None, minutes=60, on_for=30, com_
     dos = linux.copy()
     before = linux.tree_hashes(read_only=False)
     try:
-        on_linux, on_dos = in_parallel(lambda: run_linux(linux, case.arguments, case.script,
-                                                         case.keys, case.runs, case.port,
-                                                         case.variables, case.timeout),
+        on_linux, on_dos = in_parallel(lambda: run_on_linux(linux, case),
                                        lambda: run_qemu(dos, case))
     except BaseException:
         linux.remove()

@@ -31,6 +31,11 @@ QEMU = "qemu-system-i386"
 PROGRAMS = ("KVSCAN", "QEXIT", "CONCOPY", "NOFPU", "FIFOON", "MEMTAKE", "KEYFEED", "SCRDUMP",
             "FPUPROBE", "SHAREPRB", "SMOKE")
 
+# A disk left with no free cluster (FAT16 of 512-byte clusters), and the
+# file that takes them.
+FULL_DISK_MEGABYTES = 4
+FILLER = "FILLER"
+
 # QEMU's exit status when the PC ran a coprocessor instruction (NOFPU.EXE).
 COPROCESSOR_TRAP_STATUS = 0x70 * 2 + 1
 
@@ -70,9 +75,10 @@ class HardDisk:
     START = 63
     HEADS, SECTORS = 16, 63
 
-    def __init__(self, path, megabytes=32):
+    def __init__(self, path, megabytes=32, full=False):
         self.path = path
         self.megabytes = megabytes
+        self.full = full
 
     @property
     def volume(self):
@@ -88,11 +94,27 @@ class HardDisk:
             image.truncate(total * self.SECTOR)
             image.write(self.master_boot_record(sectors))
         mtools("mformat", "-i", self.volume, "-T", str(sectors), "-h", str(self.HEADS),
-               "-s", str(self.SECTORS), "-H", str(self.START), "-v", "KVSCAN", "::")
+               "-s", str(self.SECTORS), "-H", str(self.START), "-v", "KVSCAN",
+               *(("-c", "1") if self.full else ()), "::")
         entries = os.listdir(directory)
         if entries:
             mtools("mcopy", "-s", "-Q", "-i", self.volume,
                    *[os.path.join(directory, name) for name in entries], "::")
+        if self.full:
+            self.fill()
+
+    def fill(self):
+        """Takes every free cluster with FILLER, which goes again when the
+        disk is read back."""
+        listing = subprocess.run(["mdir", "-i", self.volume, "::"], check=True,
+                                 capture_output=True, text=True,
+                                 env=dict(os.environ, MTOOLS_SKIP_CHECK="1")).stdout
+        free = int(listing.split("bytes free")[0].split("\n")[-1].replace(" ", ""))
+        filler = self.path + ".filler"
+        with open(filler, "wb") as handle:
+            handle.truncate(free)
+        mtools("mcopy", "-i", self.volume, filler, "::" + FILLER)
+        os.remove(filler)
 
     def master_boot_record(self, sectors):
         entry = struct.pack("<B3sB3sII", 0x80, b"\x01\x01\x00", 0x06, b"\xfe\xff\xff",
@@ -104,6 +126,8 @@ class HardDisk:
         shutil.rmtree(directory, ignore_errors=True)
         os.makedirs(directory)
         mtools("mcopy", "-s", "-n", "-m", "-i", self.volume, "::*", directory)
+        if self.full:
+            os.remove(os.path.join(directory, FILLER))
 
 
 def code_batch():
@@ -115,15 +139,18 @@ def code_batch():
 
 
 class Machine:
-    """One boot of the PC. `drives` maps "C" and "D" to host directories,
-    copied back after the run; `serial_ports` is how many UARTs it has
+    """One boot of the PC. `drives` maps "C", "D" and maybe "E" to host
+    directories, copied back after the run (`full_drive` is a small disk
+    with no room left beyond its files); `serial_ports` is how many UARTs it has
     (COM1 and COM2 on IRQ 4 and 3), each a socket the test connects to."""
 
-    def __init__(self, drives, serial_ports=1):
+    def __init__(self, drives, serial_ports=1, full_drive=None):
         self.drives = drives
         self.work = tempfile.mkdtemp(prefix="kvscan-qemu-")
         self.floppy = os.path.join(self.work, "a.img")
-        self.disks = {letter: HardDisk(os.path.join(self.work, letter.lower() + ".img"))
+        self.disks = {letter: HardDisk(os.path.join(self.work, letter.lower() + ".img"),
+                                       *((FULL_DISK_MEGABYTES, True) if letter == full_drive
+                                         else ()))
                       for letter in drives}
         self.console_path = os.path.join(self.work, "console.bin")
         self.qmp_path = os.path.join(self.work, "qmp")

@@ -8,12 +8,11 @@ and no host file changes."""
 import concurrent.futures
 import contextlib
 import os
-import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
+from harness.full_disk import full_disk, root_only
 from kvremote import Holder, RemoteCaller, remote_door_file, remote_node
 from kvscenario import (BANNER, MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message,
                         Site, error_report, write_door_file)
@@ -33,10 +32,6 @@ def small_host():
                 [Caller(SYSOP)])
 
 
-def root_only(test):
-    return unittest.skipUnless(os.geteuid() == 0, "needs root (mounts, immutable files)")(test)
-
-
 @contextlib.contextmanager
 def immutable(*paths):
     """Directories (or files) that nobody, root included, may change."""
@@ -47,22 +42,6 @@ def immutable(*paths):
     finally:
         for path in paths:
             subprocess.run(["chattr", "-i", path], check=False)
-
-
-@contextlib.contextmanager
-def full_disk(contents):
-    """A tiny file system holding CALLERS.LOG (`contents`) and no room."""
-    directory = tempfile.mkdtemp(prefix="kvscan-full-")
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", directory], check=True)
-    try:
-        with open(os.path.join(directory, "CALLERS.LOG"), "wb") as f:
-            f.write(contents)
-        with contextlib.suppress(OSError), open(os.path.join(directory, "filler"), "wb") as f:
-            f.write(b"x" * 65536)
-        yield directory
-    finally:
-        subprocess.run(["umount", directory], check=False)
-        os.rmdir(directory)
 
 
 def lines(data):

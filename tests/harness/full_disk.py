@@ -1,0 +1,30 @@
+"""A file system with no room left for tests of a full disk, and the mark
+for tests that need root to mount one."""
+
+import contextlib
+import os
+import subprocess
+import tempfile
+import unittest
+
+FILLER = "filler"
+
+
+def root_only(test):
+    return unittest.skipUnless(os.geteuid() == 0, "needs root (mounts, immutable files)")(test)
+
+
+@contextlib.contextmanager
+def full_disk(contents, name="CALLERS.LOG"):
+    """A tiny file system holding `name` (`contents`) and no room."""
+    directory = tempfile.mkdtemp(prefix="kvscan-full-")
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", directory], check=True)
+    try:
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(contents)
+        with contextlib.suppress(OSError), open(os.path.join(directory, FILLER), "wb") as f:
+            f.write(b"x" * 65536)
+        yield directory
+    finally:
+        subprocess.run(["umount", directory], check=False)
+        os.rmdir(directory)
