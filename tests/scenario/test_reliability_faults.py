@@ -9,6 +9,7 @@ import concurrent.futures
 import contextlib
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
