@@ -13,13 +13,11 @@ import tempfile
 import unittest
 import zipfile
 
+import changelog
 import doc_text
 import dosbox
 import door
-
-sys.path.insert(0, os.path.join(door.SOURCE_DIR, "tests", "manual"))
-import changelog  # noqa: E402
-import manual_text  # noqa: E402
+from manual import manual_text
 
 FILES = ["KVSCAN.EXE", "KVSCAN.DOC", "FILE_ID.DIZ", "KVSCAN.BAT", "README.LOG", "LICENSE.TXT",
          "WHATSNEW.TXT"]
