@@ -41,10 +41,12 @@ class Case:
     the PC has (COM1 to COM`port` unless given); `before`: DOS batch lines
     run ahead of the door; `variables`: the Linux environment that those
     lines stand for; `full_log`: the contents of E:\\CALLERS.LOG, on a
-    drive with no room left (a tmpfs on Linux, which needs root)."""
+    drive with no room left (a tmpfs on Linux, which needs root);
+    `read_only`: (drive, name) of files DOS sees as read-only and that
+    nobody may change on Linux (which needs root)."""
 
     def __init__(self, arguments, script=None, keys=(), runs=1, port=1, uarts=None, before=(),
-                 variables=None, timeout=60, full_log=None):
+                 variables=None, timeout=60, full_log=None, read_only=()):
         self.arguments = list(arguments)
         self.script = script
         self.keys = list(keys)
@@ -55,6 +57,7 @@ class Case:
         self.variables = dict(variables or {})
         self.timeout = timeout
         self.full_log = full_log
+        self.read_only = list(read_only)
 
 
 def local_case(arguments, keys=(), before=(), variables=None, **settings):

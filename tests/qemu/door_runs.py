@@ -13,7 +13,7 @@ import threading
 
 import machine
 from harness.caller import Typist
-from harness.full_disk import FILLER, full_disk
+from harness.disk_faults import FILLER, full_disk, immutable
 from harness.comparison import Outcome, caller_site, play_caller, run_linux
 
 
@@ -38,14 +38,19 @@ def full_drive(node):
     return os.path.join(node.dir, FULL_DRIVE.lower())
 
 
+def node_drives(node):
+    return {"C": node.c, "D": node.work}
+
+
 def run_qemu(node, case):
-    drives = {"C": node.c, "D": node.work}
+    drives = node_drives(node)
     if case.full_log is not None:
         drives[FULL_DRIVE] = full_drive(node)
         os.makedirs(drives[FULL_DRIVE])
         with open(os.path.join(drives[FULL_DRIVE], FULL_LOG), "wb") as log:
             log.write(case.full_log)
-    pc = machine.Machine(drives, serial_ports=case.uarts, full_drive=FULL_DRIVE)
+    pc = machine.Machine(drives, serial_ports=case.uarts, full_drive=FULL_DRIVE,
+                         read_only=case.read_only)
     try:
         pc.start(dos_batch(case))
 
@@ -75,6 +80,12 @@ def run_on_linux(node, case):
     def run(variables):
         return run_linux(node, case.arguments, case.script, case.keys, case.runs, case.port,
                          variables, case.timeout)
+    drives = node_drives(node)
+    with immutable(*[os.path.join(drives[drive], name) for drive, name in case.read_only]):
+        return run_with_full_log(node, case, run)
+
+
+def run_with_full_log(node, case, run):
     if case.full_log is None:
         return run(case.variables)
     with full_disk(case.full_log, FULL_LOG) as disk:

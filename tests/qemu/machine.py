@@ -75,10 +75,11 @@ class HardDisk:
     START = 63
     HEADS, SECTORS = 16, 63
 
-    def __init__(self, path, megabytes=32, full=False):
+    def __init__(self, path, megabytes=32, full=False, read_only=()):
         self.path = path
         self.megabytes = megabytes
         self.full = full
+        self.read_only = read_only
 
     @property
     def volume(self):
@@ -100,6 +101,8 @@ class HardDisk:
         if entries:
             mtools("mcopy", "-s", "-Q", "-i", self.volume,
                    *[os.path.join(directory, name) for name in entries], "::")
+        for name in self.read_only:
+            mtools("mattrib", "+r", "-i", self.volume, "::" + name)
         if self.full:
             self.fill()
 
@@ -141,16 +144,19 @@ def code_batch():
 class Machine:
     """One boot of the PC. `drives` maps "C", "D" and maybe "E" to host
     directories, copied back after the run (`full_drive` is a small disk
-    with no room left beyond its files); `serial_ports` is how many UARTs it has
+    with no room left beyond its files; `read_only` lists (drive, name) of
+    files given the read-only attribute); `serial_ports` is how many UARTs it has
     (COM1 and COM2 on IRQ 4 and 3), each a socket the test connects to."""
 
-    def __init__(self, drives, serial_ports=1, full_drive=None):
+    def __init__(self, drives, serial_ports=1, full_drive=None, read_only=()):
         self.drives = drives
         self.work = tempfile.mkdtemp(prefix="kvscan-qemu-")
         self.floppy = os.path.join(self.work, "a.img")
         self.disks = {letter: HardDisk(os.path.join(self.work, letter.lower() + ".img"),
                                        *((FULL_DISK_MEGABYTES, True) if letter == full_drive
-                                         else ()))
+                                         else ()),
+                                       read_only=[name for drive, name in read_only
+                                                  if drive == letter])
                       for letter in drives}
         self.console_path = os.path.join(self.work, "console.bin")
         self.qmp_path = os.path.join(self.work, "qmp")

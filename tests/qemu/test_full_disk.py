@@ -7,7 +7,7 @@ Linux."""
 import unittest
 
 from both_pcs import BothPcs, local_case
-from harness.full_disk import root_only
+from harness.disk_faults import root_only
 from make_host import Caller, Conference, Host, Message
 
 SYSOP = "Sysop"

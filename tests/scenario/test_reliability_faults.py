@@ -8,12 +8,11 @@ and no host file changes."""
 import concurrent.futures
 import contextlib
 import os
-import subprocess
 import tempfile
 import time
 import unittest
 
-from harness.full_disk import full_disk, root_only
+from harness.disk_faults import full_disk, immutable, root_only
 from kvremote import Holder, RemoteCaller, remote_door_file, remote_node
 from kvscenario import (BANNER, MORE_PROMPT, SELECTION_PROMPT, Caller, Conference, Host, Message,
                         Site, error_report, write_door_file)
@@ -31,18 +30,6 @@ HOST_LOG = b"host log line \r\n" * 256  # exactly one 4 KiB page
 def small_host():
     return Host([Conference(0, False, [Message(1), Message(2, to=SYSOP)], last_read=[0])],
                 [Caller(SYSOP)])
-
-
-@contextlib.contextmanager
-def immutable(*paths):
-    """Directories (or files) that nobody, root included, may change."""
-    try:
-        for path in paths:
-            subprocess.run(["chattr", "+i", path], check=True)
-        yield
-    finally:
-        for path in paths:
-            subprocess.run(["chattr", "-i", path], check=False)
 
 
 def lines(data):

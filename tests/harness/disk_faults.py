@@ -1,5 +1,5 @@
-"""A file system with no room left for tests of a full disk, and the mark
-for tests that need root to mount one."""
+"""Disk faults for tests: a file system with no room left, files nobody
+may change, and the mark for tests that need root for them."""
 
 import contextlib
 import os
@@ -28,3 +28,15 @@ def full_disk(contents, name="CALLERS.LOG"):
     finally:
         subprocess.run(["umount", directory], check=False)
         os.rmdir(directory)
+
+
+@contextlib.contextmanager
+def immutable(*paths):
+    """Directories (or files) that nobody, root included, may change."""
+    try:
+        for path in paths:
+            subprocess.run(["chattr", "+i", path], check=True)
+        yield
+    finally:
+        for path in paths:
+            subprocess.run(["chattr", "-i", path], check=False)
