@@ -72,15 +72,17 @@ TEST_F(CallerPortTest, LockedSpeedAbove65535ProgramsItsOwnDivisor) {
   EXPECT_EQ(far[1].speed, 115200u);
 }
 
+// The four local lines of a refused open, with its code and the port.
+std::string RefusedOpenReport(char code, char port) {
+  return std::string("Port failed the open - 001\r\n") + "Port open error: " + code + "\r\n" +
+         "Portnumber is " + port + "\r\n" + "Aborting program...\r\n";
+}
+
 TEST_F(CallerPortTest, FailedOpenReportsFourLinesLocallyAndEndsTheRun) {
   hosted::SerialPort(2).Attach(nullptr);
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { OpenCallerPort(2, 2400, 8, 1, 'N'); });
   EXPECT_EQ(ended, 0);
-  EXPECT_EQ(platform.ConsoleBytes(),
-            "Port failed the open - 001\r\n"
-            "Port open error: 8\r\n"
-            "Portnumber is 2\r\n"
-            "Aborting program...\r\n");
+  EXPECT_EQ(platform.ConsoleBytes(), RefusedOpenReport('8', '2'));
 }
 
 // (A record beyond the table's end would be written out of bounds; the
@@ -88,11 +90,7 @@ TEST_F(CallerPortTest, FailedOpenReportsFourLinesLocallyAndEndsTheRun) {
 TEST_F(CallerPortTest, PortNumberBeyondTheTableIsReportedWithoutTouchingAnyPort) {
   auto ended = testing_support::FakePlatform::RunUntilEnd([] { OpenCallerPort(5, 2400, 8, 1, 'N'); });
   EXPECT_EQ(ended, 0);
-  EXPECT_EQ(platform.ConsoleBytes(),
-            "Port failed the open - 001\r\n"
-            "Port open error: 1\r\n"
-            "Portnumber is 5\r\n"
-            "Aborting program...\r\n");
+  EXPECT_EQ(platform.ConsoleBytes(), RefusedOpenReport('1', '5'));
   for (int port = 1; port <= 4; ++port) EXPECT_TRUE(far[port].controls.empty()) << port;
 }
 
