@@ -16,36 +16,18 @@
 #include "platform/hosted/dos/file_calls.h"
 #include "platform/hosted/dos/far_memory.h"
 #include "platform/hosted/dos/file_sharing.h"
+#include "platform/hosted/dos/open_file.h"
+#include "platform/hosted/dos/pending_writes.h"
 #include "platform/hosted/dos/process_state.h"
 #include "platform/hosted/pc/machine.h"
 
 namespace {
 
+using hosted::OpenFile;
+
 // Handles 0 to 4 are the standard devices under DOS; files start at 5.
 constexpr DosHandle FirstFileHandle = 5;
 constexpr int HandleCount = 40;
-
-struct OpenFile {
-  int fd = -1;
-  bool canRead = false;
-  bool canWrite = false;
-  off_t position = 0;  // where transfers start (pread, pwrite): the descriptor's offset is unused
-  // An appended text (DosAppendingText): its bytes, where the program found
-  // the text's end and the file's size then.
-  bool appendsText = false;
-  std::string appended;
-  off_t appendFrom = 0;
-  off_t sizeBeforeAppend = 0;
-  // Bytes read ahead for small reads, from file position `aheadFrom`.
-  std::string ahead;
-  off_t aheadFrom = 0;
-  // No other open can see the file (its sharing mode denies reading and
-  // writing), so small writes are held and written together, from file
-  // position `heldFrom`, before any other use of the handle.
-  bool holdsWrites = false;
-  std::string held;
-  off_t heldFrom = 0;
-};
 
 OpenFile openFiles[HandleCount];
 
@@ -220,105 +202,12 @@ bool ReadAhead(OpenFile& file, void* buffer, uint16_t count, uint16_t& done) {
   return true;
 }
 
-bool FileSize(int fd, off_t& size) {
-  struct stat info;
-  if (!FileStatus(fd, info)) return false;
-  size = info.st_size;
-  return true;
-}
-
-// A descriptor of the handle's own open file that writes at the file's end
-// as the file's server sees it (O_APPEND), not where this machine last saw
-// it: a network or FUSE file system appends there for an O_APPEND open,
-// while a position-free write on a plain descriptor (RWF_APPEND) is placed
-// at the size this client has cached. Opened through the handle's
-// descriptor, so it is the same file whatever its name now names.
-int OpenAppending(int fd) {
-  std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return hosted::CallFile([&] { return open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY); });
-}
-
-// Takes back the part of an entry that went before its write failed, so
-// that a log keeps whole entries only: the file is cut back to `start`
-// unless it has grown past the part meanwhile (another writer's line
-// follows it, and is left as it is).
-void TakeBackPart(int fd, off_t start, size_t part) {
-  off_t size = 0;
-  if (part > 0 && FileSize(fd, size) && size == start + static_cast<off_t>(part))
-    static_cast<void>(hosted::CallFile([&] { return ftruncate(fd, start); }));
-}
-
-// The text at the file's end, whole or not at all; the handle's position
-// after it.
-DosResult AppendAtEnd(OpenFile& file, const std::string& text) {
-  int appending = OpenAppending(file.fd);
-  if (appending < 0) return hosted::DosErrorFromErrno(errno);
-  size_t written = 0;
-  int failed = hosted::WriteFile(appending, text.data(), text.size(), -1, written);
-  int error = errno;
-  off_t end = lseek(appending, 0, SEEK_CUR);
-  if (failed) TakeBackPart(appending, end - static_cast<off_t>(written), written);
-  else file.position = end;
-  hosted::CloseFile(appending);
-  return failed ? hosted::DosErrorFromErrno(error) : DosResult::Success;
-}
-
-// The text over the end the program found, whole or not at all: what it
-// wrote over is put back when the write fails.
-DosResult WriteOverEnd(OpenFile& file, const std::string& text, off_t start) {
-  std::string before(static_cast<size_t>(file.sizeBeforeAppend - start), '\0');
-  ssize_t saved = hosted::ReadFile(file.fd, before.data(), before.size(), start);
-  if (saved < 0) return hosted::DosErrorFromErrno(errno);
-  size_t written = 0;
-  if (hosted::WriteFile(file.fd, text.data(), text.size(), start, written) != 0) {
-    int error = errno;
-    size_t putBack = 0;
-    static_cast<void>(hosted::WriteFile(file.fd, before.data(), static_cast<size_t>(saved), start, putBack));
-    if (written > before.size()) TakeBackPart(file.fd, file.sizeBeforeAppend, written - before.size());
-    return hosted::DosErrorFromErrno(error);
-  }
-  file.position = start + static_cast<off_t>(written);
-  return DosResult::Success;
-}
-
-// Writes an appended text in one call: over the end the program found
-// (bytes after a Ctrl-Z) through the handle's own descriptor while the file
-// has kept its size, otherwise at the file's end, so a line that a host or
-// a node on another machine appended meanwhile is neither written over nor
-// cut.
-DosResult WriteAppended(OpenFile& file) {
-  std::string text;
-  text.swap(file.appended);
-  file.appendsText = false;
-  if (text.empty()) return DosResult::Success;
-  off_t size = 0;
-  if (!FileSize(file.fd, size)) return hosted::DosErrorFromErrno(errno);
-  bool overwrites = file.appendFrom < file.sizeBeforeAppend && size == file.sizeBeforeAppend;
-  off_t start = overwrites ? file.appendFrom : size;
-  if (hosted::RangeLockedByOther(file.fd, start, static_cast<int64_t>(text.size())))
-    return DosResult::AccessDenied;
-  return overwrites ? WriteOverEnd(file, text, start) : AppendAtEnd(file, text);
-}
-
-// Writes the held small writes in one call.
-DosResult WriteHeld(OpenFile& file) {
-  if (file.held.empty()) return DosResult::Success;
-  std::string bytes;
-  bytes.swap(file.held);
-  if (hosted::RangeLockedByOther(file.fd, file.heldFrom, static_cast<int64_t>(bytes.size())))
-    return DosResult::AccessDenied;
-  size_t written = 0;
-  if (hosted::WriteFile(file.fd, bytes.data(), bytes.size(), file.heldFrom, written) != 0)
-    return hosted::DosErrorFromErrno(errno);
-  return DosResult::Success;
-}
-
 // Held writes and an appended text are written before any other use of
 // their handle.
 DosResult SettleAppend(OpenFile* file) {
   if (!file) return DosResult::Success;
-  if (DosResult error = WriteHeld(*file); Failed(error)) return error;
-  return file->appendsText ? WriteAppended(*file) : DosResult::Success;
+  if (DosResult error = hosted::WriteHeld(*file); Failed(error)) return error;
+  return file->appendsText ? hosted::WriteAppended(*file) : DosResult::Success;
 }
 
 // At the process's end no held write or appended text stays behind.
@@ -443,7 +332,7 @@ DosResult DosMoveFilePointer(DosHandle handle, DosSeekOrigin origin, int32_t dis
   off_t moved = static_cast<off_t>(static_cast<uint32_t>(distance));
   if (origin != SeekFromStart) {
     off_t base = file->position;
-    if (origin == SeekFromEnd && !FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
+    if (origin == SeekFromEnd && !hosted::FileSize(file->fd, base)) return hosted::DosErrorFromErrno(errno);
     moved = base + distance;
   }
   // A position beyond 32 bits (a file that grew past 4 GiB once open) has
