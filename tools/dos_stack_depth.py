@@ -6,9 +6,10 @@ frame size and its calls).
 Usage: dos_stack_depth.py [--chain] NAME.elf CI_FILE...
 Prints the bytes of stack the program can need, and fails when its stack
 (between __bss_end and __stack_top) is smaller: the deepest chain from
-ProgramMain, plus an interrupt arriving at its deepest point (the deepest
-function that nothing calls directly, as interrupt services are, and the
-entry routine's own pushes). An indirect call is likewise taken to reach
+ProgramMain or from the end of a fatal I/O error (which starts again on
+an empty stack), plus an interrupt arriving at its deepest point (the
+deepest function that nothing calls directly, as interrupt services are, and
+the entry routine's own pushes). An indirect call is likewise taken to reach
 the deepest such function (exit steps and hooks are called that way). Each
 call adds its 4-byte return address. With --chain, the chain too.
 """
@@ -29,11 +30,14 @@ ENTRY = "_Z11ProgramMainv"
 MACHINE_ENTRIES = {ENTRY, "_Z19StopProgramAsHungUpv", "_Z11StopProgramh",
                    "_Z26StopProgramForFailedScreen9DosResult",
                    "_Z19LocalKeyboardFailed9DosResult"}
-# The fatal I/O end calls its report (installed by the start-up) through a
-# pointer, and a fatal end met while the report is made ends at once
-# without it: the report is reached from the fatal end alone, once.
-FATAL_END = "_Z12FatalIoError9DosResultPKcRK13CountedStringILj255EE"
+# A fatal I/O end gives up the stack and finishes on an empty one
+# (EndOnEmptyStack): its finish is a chain of its own from the stack's top.
+# The finish calls the report (installed by the start-up) through a
+# pointer, and nothing else calls the report. The finish is local to its
+# file, whose path the compiler puts in front of its name.
+FATAL_FINISH = "_ZN12_GLOBAL__N_114FinishFatalEndEv"
 FATAL_REPORT = "_Z16ReportFatalIoEnd9DosResultRK13FileOperation"
+ROOTS = {ENTRY: "ProgramMain", FATAL_FINISH: "the fatal end's finish"}
 # An interrupt's pushes (flags, CS:IP, eight 32-bit registers, four segment
 # registers, the saved stack) and a DOS or BIOS call's own (CallInterrupt).
 INTERRUPT_ENTRY = 6 + 32 + 8 + 6
@@ -53,57 +57,56 @@ def read_graph(files):
                 frames.setdefault(title, 0)  # declared here, defined elsewhere
         for source, target in EDGE.findall(text):
             calls.setdefault(source, set()).add(target)
+    for local in [title for title in frames if title.endswith(":" + FATAL_FINISH)]:
+        frames[FATAL_FINISH] = frames.pop(local)
+        calls[FATAL_FINISH] = calls.pop(local, set())
     if FATAL_REPORT in frames:
-        if FATAL_END not in calls:
-            raise SystemExit(f"the fatal end {FATAL_END} that calls {FATAL_REPORT} is not in the program")
-        calls[FATAL_END].discard("__indirect_call")
-        calls[FATAL_END].add(FATAL_REPORT)
+        if FATAL_FINISH not in calls:
+            raise SystemExit(f"the fatal end's finish {FATAL_FINISH} that calls {FATAL_REPORT} "
+                             "is not in the program")
+        calls[FATAL_FINISH].discard("__indirect_call")
+        calls[FATAL_FINISH].add(FATAL_REPORT)
     return frames, calls
 
 
 def uncalled_functions(frames, calls):
     called = {target for targets in calls.values() for target in targets}
     return [name for name in frames
-            if name not in called and name not in MACHINE_ENTRIES and name != FATAL_REPORT]
+            if name not in called and name not in MACHINE_ENTRIES and name not in ROOTS
+            and name != FATAL_REPORT]
 
 
 def deepest(entry, frames, calls):
     uncalled = uncalled_functions(frames, calls)
     memo, active = {}, set()
 
-    # Each function is walked outside and inside the fatal end's report: a
-    # fatal end inside the report does not make the report again.
-    def depth(name, reporting=False):
-        key = (name, reporting)
-        if key in memo:
-            return memo[key]
-        if key in active:
+    def depth(name):
+        if name in memo:
+            return memo[name]
+        if name in active:
             raise SystemExit(f"recursion through {name}: no bound")
-        active.add(key)
+        active.add(name)
         best = (0, [])
         for target in calls.get(name, ()):
-            if target == FATAL_REPORT and reporting:
-                continue
             if target == "__indirect_call":
-                candidates = [depth(other, reporting) for other in uncalled
-                              if (other, reporting) not in active]
+                candidates = [depth(other) for other in uncalled if other not in active]
                 below = max(candidates, default=(0, []))
                 below = (below[0], ["(indirect)"] + below[1])
             else:
-                below = depth(target, reporting or target == FATAL_REPORT)
+                below = depth(target)
             if below[0] + RETURN_ADDRESS > best[0]:
                 best = (below[0] + RETURN_ADDRESS, below[1])
-        active.discard(key)
-        memo[key] = (frames.get(name, 0) + best[0], [name] + best[1])
-        return memo[key]
+        active.discard(name)
+        memo[name] = (frames.get(name, 0) + best[0], [name] + best[1])
+        return memo[name]
 
     return depth(entry)
 
 
 def stack_need(files):
-    """(bytes in all, the main chain's bytes, the main chain)."""
+    """(bytes in all, the deepest chain's bytes, that chain)."""
     frames, calls = read_graph(files)
-    main_depth, chain = deepest(ENTRY, frames, calls)
+    main_depth, chain = max(deepest(root, frames, calls) for root in ROOTS if root in frames)
     interrupt = max((deepest(name, frames, calls)[0] for name in uncalled_functions(frames, calls)),
                     default=0)
     return main_depth + SERVICE_CALL + INTERRUPT_ENTRY + interrupt, main_depth, chain
@@ -133,7 +136,7 @@ def main():
     size = stack_size(elf)
     name = os.path.splitext(os.path.basename(elf))[0] + ".EXE"
     print(f"{name}: stack use at most {total} bytes of its {size} ({main_depth} from "
-          f"ProgramMain, the rest an interrupt at its deepest point)")
+          f"{ROOTS[chain[0]]}, the rest an interrupt at its deepest point)")
     if show_chain:
         for function in chain:
             print(f"  {function}")

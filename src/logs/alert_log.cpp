@@ -8,6 +8,7 @@
 
 namespace {
 bool FirstAlert = true;
+bool AlertUnderWay = false;
 SharedText AlertFile;
 
 Text HeaderLine() {
@@ -27,10 +28,8 @@ AlertTarget OpenAlertFile() {
     return AlertTarget::SysopLog;
   return OpenFallbackLog(AlertFile, "ALERT.LOG") ? AlertTarget::Fallback : AlertTarget::None;
 }
-}  // namespace
 
-void WriteAlert(const Text& text) {
-  Text line = "  " + text;
+void WriteAlertLine(const Text& line) {
   AlertTarget target = OpenAlertFile();
   if (target == AlertTarget::None) return;
   bool toSysopLog = target == AlertTarget::SysopLog;
@@ -41,6 +40,15 @@ void WriteAlert(const Text& text) {
   WriteTextLine(AlertFile, toSysopLog ? "    " + line : line);
   CloseText(AlertFile);
 }
+}  // namespace
+
+void WriteAlert(const Text& text) {
+  AlertUnderWay = true;
+  WriteAlertLine("  " + text);
+  AlertUnderWay = false;
+}
+
+bool AlertEntryUnderWay() { return AlertUnderWay; }
 
 void WriteAlertError(const Text& info, DosResult result) {
   WriteAlert(".    " + info);

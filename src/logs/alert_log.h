@@ -7,6 +7,10 @@
 
 void WriteAlert(const Text& text);
 
+// True from the start of an alert entry until its log is closed again;
+// still true after a fatal end that came in between.
+[[nodiscard]] bool AlertEntryUnderWay();
+
 // An entry of two lines: ".    " and `info`, then the error of `result`
 // ("Error (5) 5: Access denied").
 void WriteAlertError(const Text& info, DosResult result);

@@ -7,7 +7,7 @@
 
 // One line on the local screen, "Unable to read C:\KV\MSGS\KVMSG01.IDX:
 // 31: General Failure!", also handed to the platform for when the screen
-// cannot show it (platform/process.h, ReportEnd). No log is written here:
-// the end may come in the middle of a log's entry, and on DOS a second
-// log's entry there could take more stack than the program has.
+// cannot show it (platform/process.h, ReportEnd); then the same failure in
+// the alert log ("Unable to read C:\KV\MSGS\KVMSG01.IDX" and its error),
+// unless the end came while the alert log's own entry was being made.
 void ReportFatalIoEnd(DosResult result, const FileOperation& failed);

@@ -17,5 +17,11 @@ uint8_t CommandTail(char* buffer);
 // terminal, and to the system log when the door has no terminal at all.
 void ReportEnd(const char* line, uint8_t length);
 
+// Gives up everything on the stack and calls `end`, which ends the process
+// and never returns, with the whole stack free: an end that must write a
+// log can do so however deep the program was when it failed. On Linux the
+// stack is large enough as it is, and `end` is simply called.
+[[noreturn]] void EndOnEmptyStack(void (*end)());
+
 // Ends the process with the exit code. The program's exit chain has run.
 [[noreturn]] void ProcessEnd(uint8_t exitCode);

@@ -3,7 +3,6 @@
 #include "host/door_info.h"
 #include "host/local_mode.h"
 #include "host/switches.h"
-#include "logs/alert_log.h"
 #include "logs/caller_log.h"
 #include "logs/fatal_io_end.h"
 #include "run/information_request.h"
@@ -35,18 +34,10 @@ void StopProgramAsHungUp() { EndForLostCarrier(); }
 
 void StopProgram(uint8_t exitCode) { EndProgram(exitCode); }
 
-namespace {
-// The fatal I/O end of a local console that failed, told in the alert log.
-[[noreturn]] void EndForFailedConsole(const char* operation, const Text& console, DosResult result) {
-  WriteAlertError("Unable to " + Text(operation) + " " + console, result);
-  FatalIoError(result, operation, console);
-}
-}  // namespace
-
 void StopProgramForFailedScreen(DosResult result) {
-  EndForFailedConsole("write to", "the local screen", result);
+  FatalIoError(result, "write to", "the local screen");
 }
 
 void LocalKeyboardFailed(DosResult result) {
-  if (LocalModeRequested()) EndForFailedConsole("read", "the local keyboard", result);
+  if (LocalModeRequested()) FatalIoError(result, "read", "the local keyboard");
 }

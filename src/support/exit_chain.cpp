@@ -5,8 +5,16 @@
 namespace {
 ExitStep* chainHead = nullptr;
 void (*fatalIoReport)(DosResult, const FileOperation&) = nullptr;
-// The result of the fatal end under way, Success before one.
+// The fatal end under way: its result (Success before one) and what failed,
+// kept here because the stack that held them is given up.
 DosResult endingFor = DosResult::Success;
+const char* failedOperation = "";
+Text failedFile;
+
+[[noreturn]] void FinishFatalEnd() {
+  if (fatalIoReport) fatalIoReport(endingFor, FileOperation{failedOperation, failedFile});
+  EndProgram(static_cast<uint8_t>(CodeOf(endingFor)));
+}
 }  // namespace
 
 void ChainExitStep(ExitStep& step, void (*run)()) {
@@ -36,8 +44,11 @@ void SetFatalIoReport(void (*report)(DosResult result, const FileOperation& fail
 void FatalIoError(DosResult result, const char* operation, const Text& file) {
   if (Failed(endingFor)) EndProgram(static_cast<uint8_t>(CodeOf(endingFor)));
   endingFor = result;
-  if (fatalIoReport) fatalIoReport(result, FileOperation{operation, file});
-  EndProgram(static_cast<uint8_t>(CodeOf(result)));
+  failedOperation = operation;
+  failedFile = file;
+  // However deep the failure came, the report and the exit steps have the
+  // whole stack: the report may write a log's entry.
+  EndOnEmptyStack(FinishFatalEnd);
 }
 
 void EndIfIoFailed(DosResult result, const char* operation, const Text& file) {

@@ -32,7 +32,9 @@ struct FileOperation {
 
 // A file operation failed that no caller handles: the program says what
 // failed (the report installed by SetFatalIoReport) and ends at once with
-// the result's code as its exit code, after the exit steps.
+// the result's code as its exit code, after the exit steps. The report and
+// the steps run on an empty stack (EndOnEmptyStack), so `operation` must be
+// a text that lives for the whole run.
 [[noreturn]] void FatalIoError(DosResult result, const char* operation, const Text& file);
 // FatalIoError when `result` failed.
 void EndIfIoFailed(DosResult result, const char* operation, const Text& file);

@@ -48,6 +48,24 @@ class StackBound(unittest.TestCase):
         fixed = dos_stack_depth.SERVICE_CALL + dos_stack_depth.INTERRUPT_ENTRY
         self.assertEqual(total, depth + fixed + 500)
 
+    def test_a_fatal_end_finishes_from_the_top_of_the_stack(self):
+        # The fatal end, however deep, gives up the stack: its finish and the
+        # report it calls through a pointer are a chain of their own, and the
+        # report is no interrupt service.
+        finish, report = dos_stack_depth.FATAL_FINISH, dos_stack_depth.FATAL_REPORT
+        total, depth, chain = self.need(graph(
+            [(MAIN, 10), ("Deep", 3000), ("FatalIoError", 20), (finish, 8), (report, 900),
+             ("__indirect_call", None)],
+            [(MAIN, "Deep"), ("Deep", "FatalIoError"), (finish, "__indirect_call"),
+             (report, "FatalIoError")]))
+        self.assertEqual(depth, 10 + 4 + 3000 + 4 + 20)
+        fixed = dos_stack_depth.SERVICE_CALL + dos_stack_depth.INTERRUPT_ENTRY
+        self.assertEqual(total, depth + fixed)
+        total, depth, chain = self.need(graph(
+            [(MAIN, 10), (finish, 8), (report, 4000), ("__indirect_call", None)],
+            [(finish, "__indirect_call")]))
+        self.assertEqual((depth, chain), (8 + 4 + 4000, [finish, report]))
+
     def test_recursion_has_no_bound(self):
         with self.assertRaises(SystemExit):
             self.need(graph([(MAIN, 4), ("Again", 8)], [(MAIN, "Again"), ("Again", "Again")]))

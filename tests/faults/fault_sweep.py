@@ -17,10 +17,12 @@ A run is judged against the same scenario without a fault:
   hang      no end within the time-out
   host      a host file changed, or a file appeared outside the run's tree
   cut       a log line that is not whole
+  unlogged  a fatal end of a file that is no log, without its entry in
+            the alert log
   transient an EINTR, EAGAIN or short transfer that ended other than the
             run without it (they must change nothing)
 A run that breaks several rules counts under the first of: crash, hang,
-host, cut, undocumented, transient, silent.
+host, cut, undocumented, transient, silent, unlogged.
 """
 
 import argparse
@@ -47,8 +49,8 @@ KINDS = ["open", "read", "write", "lock", "stat", "close", "getcwd", "keyread", 
 FAULTS = ["EIO", "ENOSPC", "EACCES", "EINTR", "EAGAIN", "SHORT"]
 TRANSIENT = {"EINTR", "EAGAIN", "SHORT"}
 OUTCOMES = ["same", "reported", "silent", "undocumented", "crash", "hang", "host", "cut",
-            "transient"]
-FAILURES = ["crash", "hang", "host", "cut", "undocumented", "transient", "silent"]
+            "transient", "unlogged"]
+FAILURES = ["crash", "hang", "host", "cut", "undocumented", "transient", "silent", "unlogged"]
 
 DIALOGUE = [(SELECTION_PROMPT, b"A"), (MORE_PROMPT, b"N")]
 RUN_SECONDS = 15
@@ -389,13 +391,29 @@ class Judge:
         new = said - set((reference.console + reference.caller).splitlines())
         if any(FATAL_LINE.search(line) or REPORT_LINE.search(line) or ERROR_LINE.search(line)
                for line in new):
-            return "reported"
+            return "reported" if alert_entries_made(run, new) else "unlogged"
         # A log that could not be written gave its entries to its fallback
         # (C:\PRIVATE.LOG, ALERT.LOG).
         if run.code == reference.code and run.console == reference.console and \
                 log_entries(run.logs) == log_entries(reference.logs):
             return "reported"
         return "silent"
+
+
+def alert_entries_made(run, said):
+    """Whether the run's fatal end, among the lines `said`, has its entry in
+    a log when its file is no log. A screen lost after the run's end (the
+    last screen) keeps the run's exit code, and is only told of."""
+    entries = {line.strip() for data in run.logs.values() for line in data.splitlines()}
+    for line in said:
+        failed = FATAL_LINE.search(line)
+        if not failed:
+            continue
+        failure, _, error = failed.group(0).partition(b": ")
+        if int(error.partition(b":")[0]) == run.code and not is_log(failure.decode("latin-1")) \
+                and b".    " + failure not in entries:
+            return False
+    return True
 
 
 def plan(counting, faults, quick):

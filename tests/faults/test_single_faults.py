@@ -35,6 +35,17 @@ class SingleFaults(unittest.TestCase):
         self.assertEqual(run.report["injected"], 1)
         self.assertEqual((run.code, run.console), (reference.code, reference.console))
 
+    def test_a_fatal_end_of_a_file_that_is_no_log_is_told_in_the_alert_log(self):
+        reference, run = self.runs("two-blocks", "read", "EIO", r"KVMSG01\.IDX count 40000 offset 0$")
+        failure = b"Unable to read C:\\KV\\MSGS\\KVMSG01.IDX"
+        self.assertEqual(run.code, 31)
+        self.assertIn(failure + b": 31: General Failure!\r\n", run.console)
+        alerts = [data for name, data in run.logs.items() if name not in reference.logs
+                  or data != reference.logs[name]]
+        self.assertEqual(len(alerts), 1, sorted(run.logs))
+        self.assertRegex(alerts[0], rb"issued warning on .*\r\n +\.    " + re.escape(failure) +
+                         rb"\r\n +\.    Error \(31\) 31: General Failure!\r\n$")
+
     def test_a_current_directory_that_cannot_be_found_is_never_the_root(self):
         # Each of the local run's directory questions failed in turn: none
         # sends the door elsewhere (local mode's door file once went to /);
@@ -58,6 +69,7 @@ class SingleFaults(unittest.TestCase):
         self.assertEqual(run.code, 30)
         self.assertIn(failure + b"\r\n", run.console)
         self.assertEqual(run.errors, b"kvscan: " + failure + b"\n")
+        self.assertIn(b".    Unable to read the local keyboard\r\n", b"".join(run.logs.values()))
 
 
 if __name__ == "__main__":

@@ -84,7 +84,10 @@ class LogFaults(unittest.TestCase):
              {"c/PRIVATE.LOG": CALLER_LINES}, {"c/KV/DATA/HEYSYSOP.LOG": ALERT_LINES}),
             ("data directory", ["c/KV/DATA"], 0,
              {"logs/CALLERS.LOG": CALLER_LINES}, {"work/ALERT.LOG": ALERT_LINES}),
-            ("caller log and C:\\", ["logs", "c"], 5, {}, {}),
+            # The caller log's fatal end, in the alert log instead of the report.
+            ("caller log and C:\\", ["logs", "c"], 5, {},
+             {"c/KV/DATA/HEYSYSOP.LOG": [b".    Unable to open C:\\PRIVATE.LOG",
+                                         b".    Error (5) 5: Access denied"]}),
             ("data and current directories", ["c/KV/DATA", "work"], 5,
              {"logs/CALLERS.LOG": CALLER_LINES}, {}),
         ]

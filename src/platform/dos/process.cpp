@@ -34,6 +34,12 @@ uint8_t CommandTail(char* buffer) {
 
 void ReportEnd(const char*, uint8_t) {}
 
+void EndOnEmptyStack(void (*end)()) {
+  // SS is the data segment throughout; the stack starts again at its top.
+  asm volatile("movl $__stack_top, %%esp\n\tcalll *%0" : : "r"(end) : "memory");
+  __builtin_unreachable();
+}
+
 void ProcessEnd(uint8_t exitCode) {
   TimerRestore();
   InterruptRegisters registers = dos::Registers(0x21, 0x4C00 | exitCode);

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -50,6 +51,11 @@ uint8_t CommandTail(char* buffer) {
   const std::string& tail = hosted::Process().commandTail;
   memcpy(buffer, tail.data(), tail.size());
   return static_cast<uint8_t>(tail.size());
+}
+
+void EndOnEmptyStack(void (*end)()) {
+  end();
+  abort();  // `end` returned, which it never does
 }
 
 void ProcessEnd(uint8_t exitCode) {
