@@ -2,7 +2,8 @@
 build on a full tmpfs: DOS's function 36h says the entry does not fit
 before any of it is written, the door ends with 101 (a full disk) as on
 Linux, the log keeps what it had, and HEYSYSOP.LOG gets what it gets on
-Linux."""
+Linux: the report's entry and the fatal end's, written from the top of
+DOS's stack."""
 
 import unittest
 
@@ -15,6 +16,7 @@ HOST_LOG = b"host log line \r\n" * 256  # eight 512-byte clusters, one 4 KiB pag
 # The caller's record cannot be read: the error report, then its log entry.
 ARGUMENTS = ["/L", "/POS=2", "/P=C:\\KV\\", "/LOG=E:\\CALLERS.LOG"]
 REPORT = b"Unable to write E:\\CALLERS.LOG: 101: Disk Write Error"
+ALERT = b".    Unable to write E:\\CALLERS.LOG\r\n      .    Error (101) 101: Disk Write Error\r\n"
 
 # (name, the log before the run)
 CASES = [
@@ -40,6 +42,7 @@ class FullDisk(BothPcs):
                 self.assertEqual(on_linux.exit_codes, [101])
                 self.assertIn(REPORT, on_linux.console)
                 self.assertEqual(linux.read("e", "CALLERS.LOG"), log, "part of an entry was written")
+                self.assertTrue(linux.read("c", "KV", "DATA", "HEYSYSOP.LOG").endswith(ALERT))
 
 
 if __name__ == "__main__":
