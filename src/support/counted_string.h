@@ -98,30 +98,32 @@ constexpr bool operator==(const CountedString<N>& a, const char* b) {
   return a == CountedString<255>(b);
 }
 
-// Concatenation gives a full-capacity text (cut at 255 characters).
+// Concatenation gives a full-capacity text (cut at 255 characters). Each
+// is one call: inlined, every use would carry its own copy loops, which
+// the DOS build's 64 KiB of code cannot afford.
 template <unsigned N, unsigned M>
-constexpr Text operator+(const CountedString<N>& a, const CountedString<M>& b) {
+[[gnu::noinline]] constexpr Text operator+(const CountedString<N>& a, const CountedString<M>& b) {
   Text result(a);
   result.Append(b);
   return result;
 }
 
 template <unsigned N>
-constexpr Text operator+(const CountedString<N>& a, const char* b) {
+[[gnu::noinline]] constexpr Text operator+(const CountedString<N>& a, const char* b) {
   Text result(a);
   result.Append(b);
   return result;
 }
 
 template <unsigned N>
-constexpr Text operator+(const char* a, const CountedString<N>& b) {
+[[gnu::noinline]] constexpr Text operator+(const char* a, const CountedString<N>& b) {
   Text result(a);
   result.Append(b);
   return result;
 }
 
 template <unsigned N>
-constexpr Text operator+(const CountedString<N>& a, char c) {
+[[gnu::noinline]] constexpr Text operator+(const CountedString<N>& a, char c) {
   Text result(a);
   result.Append(c);
   return result;
