@@ -9,7 +9,7 @@
 #include "support/sounds.h"
 #include "terminal/writer.h"
 
-void EndRunIfFailed(DosResult result, const Text& info) {
+void EndRunIfFailed(DosResult result, const char* info) {
   if (Failed(result)) EndRunForFailure(result, info);
 }
 

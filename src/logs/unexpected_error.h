@@ -7,7 +7,7 @@
 #include "support/counted_string.h"
 
 // The report with `info` and the code of `result` when it failed; nothing
-// when it succeeded.
-void EndRunIfFailed(DosResult result, const Text& info);
+// when it succeeded (the report's text is made only for a failure).
+void EndRunIfFailed(DosResult result, const char* info);
 // The report with `info` and the code of the failure `result`.
 [[noreturn]] void EndRunForFailure(DosResult result, const Text& info);

@@ -71,9 +71,9 @@ int32_t ReadLastRead(ConferenceNumber conference) {
 void AddNew(int32_t count) { CountNewMessages(count, Current.queued); }
 
 // The mail to the caller at index position p (from 1): new, old or skipped.
+// The pointer file's name is the conference's (ScanConference).
 void TallyMailToCaller(int32_t position, ConferenceNumber conference) {
-  OpenMessageFile(PointerFile, conference, ".PTR", PointerRecordSize,
-                  "Unable to open message pointer");
+  EndRunIfFailed(SharedOpenRetry(PointerFile, PointerRecordSize), "Unable to open message pointer");
   SeekRecord(PointerFile, static_cast<uint32_t>(position - 1));
   EndRunIfFailed(SharedReadRetry(PointerFile, PointerRecord), "Unable to read message ptr file");
   CloseRecordFile(PointerFile);
@@ -141,6 +141,7 @@ void ScanConference(ConferenceNumber conference) {
   Current.queued = CallerQueued(conference);
   Current.callerKey = CallerKey();
   Current.lastRead = ReadLastRead(conference);
+  AssignRecordFile(PointerFile, MessageFileName(conference, ".PTR"));
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize, "Unable to open Indx file");
   Current.entryCount = RecordCount(IndexFile);
   CountMessages(static_cast<int32_t>(Current.entryCount));
@@ -155,8 +156,14 @@ void ScanConference(ConferenceNumber conference) {
     CountBlock(block, entries, firstPosition);
     // A block that is not full reached the end as it then stood: entries
     // another node appends later would continue at the wrong positions (or
-    // mid-entry, after a part-written one).
-    if (entries < BlockEntries || AtEndOfFile(IndexFile)) break;
+    // mid-entry, after a part-written one). A read fills the block unless
+    // it meets the end, so a full block short of the entries the file held
+    // at the open needs no question about the end: one that another node
+    // cut meanwhile ends at the next read, which comes back short. The end
+    // is asked about once the blocks reach those entries, and after every
+    // block from there, as the file may have grown.
+    uint32_t read = static_cast<uint32_t>(firstPosition - 1) + entries;
+    if (entries < BlockEntries || (read >= Current.entryCount && AtEndOfFile(IndexFile))) break;
   }
   ReleaseIndexBuffer(block);
   CloseRecordFile(IndexFile);

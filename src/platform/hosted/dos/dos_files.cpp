@@ -106,8 +106,9 @@ int OpenNamed(const char* name, const hosted::ShareRequest& request, int extraFl
               std::string& path, DosResult& error, bool& known) {
   bool creates = extraFlags & O_CREAT;
   known = false;
-  if (!creates && hosted::KnownDosName(name, path)) {
-    int fd = OpenDescriptor(path, request, extraFlags, true);
+  const std::string* knownPath = creates ? nullptr : hosted::KnownDosName(name);
+  if (knownPath) {
+    int fd = OpenDescriptor(*knownPath, request, extraFlags, true);
     known = fd >= 0;
     if (known) return fd;
     hosted::ForgetDosName(name);

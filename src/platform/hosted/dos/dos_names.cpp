@@ -290,13 +290,12 @@ const char* RootNameMapping(const char* name) {
 
 }  // namespace
 
-bool KnownDosName(const char* name, std::string& path) {
+const std::string* KnownDosName(const char* name) {
   const char* mapping = RootNameMapping(name);
-  if (!mapping) return false;
+  if (!mapping) return nullptr;
   auto known = knownNames.find(name);
-  if (known == knownNames.end() || known->second.mapping != mapping) return false;
-  path = known->second.path;
-  return true;
+  if (known == knownNames.end() || known->second.mapping != mapping) return nullptr;
+  return &known->second.path;
 }
 
 void RememberDosName(const char* name, const std::string& path) {

@@ -42,8 +42,10 @@ bool DosNameAsWritten(const char* name, std::string& path);
 // The host path that a name from a mapped drive's root ("C:\\DIR\\FILE")
 // was last opened under, while the drive's variable keeps the value it had
 // then: such a name means the same file for as long as the drive map is
-// the same, and the program cannot change the map. False when none is known.
-bool KnownDosName(const char* name, std::string& path);
+// the same, and the program cannot change the map. Nullptr when none is
+// known; the path stays as it is until the next RememberDosName or
+// ForgetDosName.
+const std::string* KnownDosName(const char* name);
 // Notes the path that `name` opened under; a name of another kind (no
 // drive, or not from the root) is not kept.
 void RememberDosName(const char* name, const std::string& path);

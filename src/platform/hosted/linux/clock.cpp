@@ -44,6 +44,7 @@ RealTime realTime;
 TimeBase* current = &realTime;
 
 uint64_t callMicroseconds = 0;
+bool callClockRead = false;
 
 // The local time of the last second converted.
 time_t lastSecond = -1;
@@ -55,9 +56,15 @@ TimeBase& Time() { return *current; }
 
 void UseTimeBase(TimeBase* base) { current = base ? base : &realTime; }
 
-uint64_t CallMicroseconds() { return callMicroseconds; }
+uint64_t CallMicroseconds() {
+  if (!callClockRead) {
+    callMicroseconds = Time().MonotonicMicroseconds();
+    callClockRead = true;
+  }
+  return callMicroseconds;
+}
 
-void ReadCallClock() { callMicroseconds = Time().MonotonicMicroseconds(); }
+void RestartCallClock() { callClockRead = false; }
 
 tm LocalTime(int& hundredths) {
   // The program reads the time of day around every file open; the local

@@ -29,12 +29,13 @@ TimeBase& Time();
 // Replaces the time base; nullptr puts the real clock back.
 void UseTimeBase(TimeBase* base);
 
-// The time base's monotonic clock as read at the start of the current
-// platform call: every device that advances in the call uses this one
-// reading instead of reading the clock itself.
+// The time base's monotonic clock as read once in the current platform
+// call: every device that advances in the call uses this one reading
+// instead of reading the clock itself. It is taken when a device first
+// asks, so a call that no device needs the time in reads no clock.
 uint64_t CallMicroseconds();
-// Takes that reading: the machine does, once at each platform call.
-void ReadCallClock();
+// Starts a new platform call's reading: the machine does, at each call.
+void RestartCallClock();
 
 // The local time of day of the time base.
 tm LocalTime(int& hundredths);

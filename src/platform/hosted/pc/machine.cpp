@@ -26,7 +26,7 @@ void PlatformCall() {
   // the service), but no interrupt is delivered from inside one.
   if (advancing) return;
   advancing = true;
-  ReadCallClock();
+  RestartCallClock();
   for (Device* device = firstDevice; device; device = device->nextDevice) device->Advance();
   advancing = false;
   if (delivering) return;

@@ -33,10 +33,10 @@ std::string ReadAvailable(int fd) {
 }
 
 // Lets time pass as between two platform calls: a line reads the clock
-// reading that its platform call took.
+// once in its platform call.
 void PassTime(useconds_t microseconds) {
   usleep(microseconds);
-  hosted::ReadCallClock();
+  hosted::RestartCallClock();
 }
 
 std::string ReceiveAll(LineSide& line) {
