@@ -149,8 +149,8 @@ DosResult OpenShared(const char* name, const hosted::ShareRequest& request, int 
     return DosResult::AccessDenied;
   }
   if (!known) hosted::RememberDosName(name, path);
+  // A free slot is a fresh OpenFile: DosCloseFile leaves it so.
   OpenFile& file = openFiles[slot];
-  file = OpenFile{};
   file.fd = fd;
   file.canRead = request.reads;
   file.canWrite = request.writes;

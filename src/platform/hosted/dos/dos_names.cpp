@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -277,9 +278,14 @@ struct KnownName {
 };
 
 // Every name the program opens is one of a few per conference: a run keeps
-// them all. A map that somehow grew past this is started afresh.
+// them all. A map that somehow grew past this is started afresh. A name is
+// looked up as the program gives it, without a copy.
 constexpr size_t KnownNamesKept = 4096;
-std::unordered_map<std::string, KnownName> knownNames;
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+std::unordered_map<std::string, KnownName, NameHash, std::equal_to<>> knownNames;
 
 // The drive's variable of a name from a mapped drive's root, or nullptr.
 const char* RootNameMapping(const char* name) {
@@ -293,7 +299,7 @@ const char* RootNameMapping(const char* name) {
 const std::string* KnownDosName(const char* name) {
   const char* mapping = RootNameMapping(name);
   if (!mapping) return nullptr;
-  auto known = knownNames.find(name);
+  auto known = knownNames.find(std::string_view(name));
   if (known == knownNames.end() || known->second.mapping != mapping) return nullptr;
   return &known->second.path;
 }
