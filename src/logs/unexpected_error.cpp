@@ -13,7 +13,8 @@ void EndRunIfFailed(DosResult result, const char* info) {
   if (Failed(result)) EndRunForFailure(result, info);
 }
 
-void EndRunForFailure(DosResult result, const Text& info) {
+void EndRunForFailure(DosResult result, const char* failure) {
+  Text info = failure;
   Text errorText = IoErrorText(result);
   // The caller is told first: a log that can take no entry may end the run
   // as a fatal I/O error, and the caller still knows why the door stopped.

@@ -10,4 +10,4 @@
 // when it succeeded (the report's text is made only for a failure).
 void EndRunIfFailed(DosResult result, const char* info);
 // The report with `info` and the code of the failure `result`.
-[[noreturn]] void EndRunForFailure(DosResult result, const Text& info);
+[[noreturn]] void EndRunForFailure(DosResult result, const char* info);

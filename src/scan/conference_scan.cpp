@@ -40,9 +40,15 @@ struct EntryScan {
 };
 EntryScan Current;
 
+// The name is made in a frame of its own, which is gone before the file
+// opens (the open's failure report is the deepest stack on DOS).
+void NameMessageFile(RecordFile& file, ConferenceNumber conference, const char* extension) {
+  AssignRecordFile(file, MessageFileName(conference, extension));
+}
+
 void OpenMessageFile(RecordFile& file, ConferenceNumber conference, const char* extension,
                      uint16_t recordSize, const char* failure) {
-  AssignRecordFile(file, MessageFileName(conference, extension));
+  NameMessageFile(file, conference, extension);
   EndRunIfFailed(SharedOpenRetry(file, recordSize), failure);
 }
 
@@ -141,7 +147,7 @@ void ScanConference(ConferenceNumber conference) {
   Current.queued = CallerQueued(conference);
   Current.callerKey = CallerKey();
   Current.lastRead = ReadLastRead(conference);
-  AssignRecordFile(PointerFile, MessageFileName(conference, ".PTR"));
+  NameMessageFile(PointerFile, conference, ".PTR");
   OpenMessageFile(IndexFile, conference, ".IDX", IndexEntrySize, "Unable to open Indx file");
   Current.entryCount = RecordCount(IndexFile);
   CountMessages(static_cast<int32_t>(Current.entryCount));
