@@ -106,16 +106,14 @@ void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
       int32_t number = static_cast<int32_t>(ReadLittle32(entry + MessageNumberOffset));
       bool deleted = ReadLittle32(entry + EntryStateOffset) == EntryStateDeleted;
       int32_t position = firstPosition + done + i;
-      if (number >= lastRead) {
-        bool above = number != lastRead;
-        if (firstNew) {
-          firstNew = false;
-          AddNew(static_cast<int32_t>(Current.entryCount) - position + (above ? 1 : 0));
-        }
-        deletedNew += above && deleted;
+      if (firstNew && number >= lastRead) [[unlikely]] {
+        firstNew = false;
+        AddNew(static_cast<int32_t>(Current.entryCount) - position + (number != lastRead ? 1 : 0));
       }
-      fromCaller += ReadLittle32(entry + FromKeyOffset) == callerKey && !deleted;
-      if (ReadLittle32(entry + ToKeyOffset) == callerKey) TallyMailToCaller(position, Current.conference);
+      // An entry before the first new one is below the last read.
+      if (deleted) [[unlikely]] deletedNew += number > lastRead;
+      else if (ReadLittle32(entry + FromKeyOffset) == callerKey) [[unlikely]] ++fromCaller;
+      if (ReadLittle32(entry + ToKeyOffset) == callerKey) [[unlikely]] TallyMailToCaller(position, Current.conference);
     }
     done += count;
   }
@@ -128,7 +126,7 @@ void CountBlock(FarPointer block, uint16_t entries, int32_t firstPosition) {
 // DOS gave.
 FarPointer TakeIndexBuffer() {
   FarPointer block;
-  if (Failed(AllocateFilledBlock(BlockBytes, 0, block)))
+  if (Failed(AllocateBlock(BlockBytes, block)))
     EndRunForFailure(DosResult::NotDosError, "Unable to allocate index file buffer");
   return block;
 }
@@ -154,8 +152,9 @@ void ScanConference(ConferenceNumber conference) {
   Current.firstNew = true;
   for (int32_t firstPosition = 1;; firstPosition += BlockEntries) {
     uint16_t entries = ReadRecordsFar(IndexFile, block, BlockEntries);
-    // The block holds what was read and zeros after it, as when it was
-    // taken: only a short read leaves bytes to clear.
+    // The block holds what was read and zeros after it: a full read covers
+    // it all, so only a short read leaves bytes to clear (the block is
+    // taken as DOS gives it).
     if (entries < BlockEntries)
       FarFill(FarPointer{block.segment, static_cast<uint16_t>(entries * IndexEntrySize)}, 0,
               static_cast<uint16_t>(BlockBytes - entries * IndexEntrySize));

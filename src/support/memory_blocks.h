@@ -5,8 +5,10 @@
 #include "platform/dos_result.h"
 #include "platform/far_memory.h"
 
-// A block of `byteCount` bytes (0 to 65535) filled with `fill` in `block`,
-// or the null pointer there when DOS refuses.
+// A block of `byteCount` bytes (0 to 65535) in `block`, its bytes as DOS
+// gives them, or the null pointer there when DOS refuses.
+DosResult AllocateBlock(int32_t byteCount, FarPointer& block);
+// The same block filled with `fill`.
 DosResult AllocateFilledBlock(int32_t byteCount, uint8_t fill, FarPointer& block);
 
 // Frees the block and clears the pointer; InvalidBlockAddress for the null
