@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/hosted/dos/dos_errors.h"
@@ -350,7 +351,9 @@ DosResult DosCloseFile(DosHandle handle) {
   if (!file) return DosResult::InvalidHandle;
   DosResult error = SettleAppend(file);
   int fd = file->fd;
-  *file = OpenFile{};
+  // A fresh OpenFile in the slot, made in place: nothing is copied.
+  std::destroy_at(file);
+  std::construct_at(file);
   if (hosted::CloseFile(fd) != 0 && !Failed(error)) error = hosted::DosErrorFromErrno(errno);
   return error;
 }

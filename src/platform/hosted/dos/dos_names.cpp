@@ -286,6 +286,9 @@ struct NameHash {
   size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 std::unordered_map<std::string, KnownName, NameHash, std::equal_to<>> knownNames;
+// The name found last, until the map changes: a conference's mails open
+// one name again and again.
+auto lastFound = knownNames.end();
 
 // The drive's variable of a name from a mapped drive's root, or nullptr.
 const char* RootNameMapping(const char* name) {
@@ -299,9 +302,9 @@ const char* RootNameMapping(const char* name) {
 const std::string* KnownDosName(const char* name) {
   const char* mapping = RootNameMapping(name);
   if (!mapping) return nullptr;
-  auto known = knownNames.find(std::string_view(name));
-  if (known == knownNames.end() || known->second.mapping != mapping) return nullptr;
-  return &known->second.path;
+  if (lastFound == knownNames.end() || lastFound->first != name) lastFound = knownNames.find(std::string_view(name));
+  if (lastFound == knownNames.end() || lastFound->second.mapping != mapping) return nullptr;
+  return &lastFound->second.path;
 }
 
 void RememberDosName(const char* name, const std::string& path) {
@@ -309,9 +312,13 @@ void RememberDosName(const char* name, const std::string& path) {
   if (!mapping) return;
   if (knownNames.size() >= KnownNamesKept) knownNames.clear();
   knownNames[name] = KnownName{mapping, path};
+  lastFound = knownNames.end();
 }
 
-void ForgetDosName(const char* name) { knownNames.erase(name); }
+void ForgetDosName(const char* name) {
+  knownNames.erase(name);
+  lastFound = knownNames.end();
+}
 
 DosResult ResolveDosName(const char* name, std::string& path) {
   if (DosNameAsWritten(name, path) && Exists(path)) return DosResult::Success;
