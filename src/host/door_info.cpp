@@ -102,8 +102,10 @@ void StoreLine(const DoorFileLine& line, const Text& text) {
 // text, a beep, exit code 0.
 void EndIfDoorFileMissing(DosResult result) {
   if (!Failed(result)) return;
-  WriteLocalLine("Unable to find " + FileName);
+  Text missing = "Unable to find " + FileName;
+  WriteLocalLine(missing);
   WriteLocalLine(IoErrorText(result));
+  ReportEndFailure(missing, result);
   ErrorBeep();
   EndProgram(0);
 }

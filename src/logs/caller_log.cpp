@@ -31,6 +31,7 @@ void WarnAboutCallerSwitch() {
   WriteLocalLine("");
   WriteLocalLine("For example: /LOG=C:\\KV\\WORK\\CALLERS.LOG");
   WriteLocalLine("");
+  ReportEndLine("/LOG= keyword is missing (or has embedded spaces) !");
   RepeatSweep(450, 550, 75, 3, false);
   PauseOrKey(32000);
   EndProgram(0);

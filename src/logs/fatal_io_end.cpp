@@ -1,7 +1,6 @@
 #include "logs/fatal_io_end.h"
 
 #include "logs/alert_log.h"
-#include "platform/process.h"
 #include "share/io_errors.h"
 #include "support/local_output.h"
 
@@ -12,7 +11,6 @@ void ReportFatalIoEnd(DosResult result, const FileOperation& failed) {
   Text line = "\r\n";
   line.Append(failure).Append(": ").Append(IoErrorText(result));
   WriteLocalLine(line);
-  constexpr uint8_t LineStart = 2;
-  ReportEnd(&line[LineStart], static_cast<uint8_t>(line.Length() - LineStart));
+  ReportEndFailure(failure, result);
   if (!AlertEntryUnderWay()) WriteAlertError(failure, result);
 }

@@ -9,6 +9,7 @@
 #include "scan/name_key.h"
 #include "scan/run_state.h"
 #include "scan/scan_report.h"
+#include "share/io_errors.h"
 #include "support/door_record.h"
 #include "support/exit_chain.h"
 #include "support/format.h"
@@ -77,9 +78,11 @@ void RunScan() {
   ResetScanState();
   RestartProgressLabel();
   // Files that an alert loaded earlier still serve when this load fails.
-  if (Failed(LoadSystemFiles(DoorInfo.SystemDir)) && !SystemFiles.SystemFilesLoaded) {
+  DosResult loaded = LoadSystemFiles(DoorInfo.SystemDir);
+  if (Failed(loaded) && !SystemFiles.SystemFilesLoaded) {
     AlertSiren();
     WriteLocalLine("Unable to load Kestovar System Files...");
+    ReportEndFailure("Unable to load Kestovar System Files in " + DoorInfo.SystemDir, loaded);
     EndRun();
   }
   ShowStatusTexts();

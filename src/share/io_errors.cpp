@@ -150,6 +150,12 @@ Text IoErrorText(DosResult result) {
   return IntToDecimal(code) + ": " + ErrorMessage(code);
 }
 
+void ReportEndFailure(const Text& what, DosResult result) {
+  Text line = what;
+  line.Append(": ").Append(IoErrorText(result));
+  ReportEndLine(line);
+}
+
 void IoCheckOrHalt(DosResult result, const Text& context) {
   if (!Failed(result)) return;
   WriteLocalLine("");
@@ -157,6 +163,7 @@ void IoCheckOrHalt(DosResult result, const Text& context) {
   WriteLocalLine("An unexpected I/O error has occurred");
   WriteLocalLine(IoErrorText(result));
   WriteLocalLine("IO code of " + IntToDecimal(CodeOf(result)) + " was returned");
+  ReportEndFailure(context, result);
   ErrorBeep();
   EndProgram(1);
 }

@@ -5,3 +5,8 @@
 
 void WriteLocal(const Text& text);
 void WriteLocalLine(const Text& text);
+
+// Why the run ends, in one line (no CR LF), handed to the platform for when
+// the local screen cannot show it (platform/process.h, ReportEnd). The
+// screen's own lines are written as they stand.
+void ReportEndLine(const Text& line);

@@ -395,6 +395,7 @@ class Judge:
         # A log that could not be written gave its entries to its fallback
         # (C:\PRIVATE.LOG, ALERT.LOG).
         if run.code == reference.code and run.console == reference.console and \
+                normal(run.caller) == normal(reference.caller) and \
                 log_entries(run.logs) == log_entries(reference.logs):
             return "reported"
         return "silent"

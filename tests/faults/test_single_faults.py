@@ -46,6 +46,20 @@ class SingleFaults(unittest.TestCase):
         self.assertRegex(alerts[0], rb"issued warning on .*\r\n +\.    " + re.escape(failure) +
                          rb"\r\n +\.    Error \(31\) 31: General Failure!\r\n$")
 
+    def test_an_end_told_only_on_the_local_screen_is_told_where_a_door_without_one_is_heard(self):
+        # Remote runs with no local console: the reason reaches standard
+        # error (and the system log when that goes nowhere).
+        cases = [
+            ("remote", "read", r"KVNODE\.DAT",
+             b"kvscan: Unable to load Kestovar System Files in C:\\KV\\: 31: General Failure!\n"),
+            ("broken-door", "stat", r"^fstat .*KVDOORS\.DAT",
+             b"kvscan: Unable to find KVDOORS.DAT: 5: Access denied\n"),
+        ]
+        for name, kind, call, told in cases:
+            with self.subTest(name):
+                _, run = self.runs(name, kind, "EIO", call)
+                self.assertEqual((run.code, run.errors), (0, told))
+
     def test_a_current_directory_that_cannot_be_found_is_never_the_root(self):
         # Each of the local run's directory questions failed in turn: none
         # sends the door elsewhere (local mode's door file once went to /);

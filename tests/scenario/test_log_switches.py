@@ -2,6 +2,7 @@
 program, "/CALLER" only warns. Their pauses run on a fast clock."""
 
 import os
+import tempfile
 import time
 import unittest
 
@@ -29,7 +30,12 @@ class LogSwitches(unittest.TestCase):
                 site = Site(one_conference())
                 before = site.tree_hashes()
                 began = time.monotonic()
-                result = site.run(args, faketime=FAST)
+                with tempfile.TemporaryFile() as errors:
+                    result = site.run(args, faketime=FAST, errors=errors)
+                    errors.seek(0)
+                    # The screen is a pipe here: the reason goes to standard error too.
+                    self.assertEqual(errors.read(),
+                                     b"kvscan: /LOG= keyword is missing (or has embedded spaces) !\n")
                 self.assertEqual(result.out, MISSING_LOG)
                 self.assertEqual(result.code, 0)
                 self.assertLess(time.monotonic() - began, 20)  # 32 s on the fast clock
