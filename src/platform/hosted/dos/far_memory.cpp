@@ -35,18 +35,13 @@ uint8_t* NearRunBytes(FarPointer pointer, uint16_t count) {
   return nullptr;
 }
 
-uint8_t* ArenaBytes(FarPointer pointer, uint16_t count) {
-  uint8_t* first = ArenaAddress(pointer.segment, pointer.offset);
-  uint8_t* last = count ? ArenaAddress(pointer.segment, static_cast<uint16_t>(pointer.offset + count - 1)) : first;
-  return first && last && last >= first ? first : nullptr;
-}
-
 }  // namespace
 
 // A far access outside the arena and the program's runs is a fault of the
 // program.
 uint8_t* FarBytes(FarPointer pointer, uint16_t count) {
-  uint8_t* bytes = pointer.segment < ArenaBaseSegment ? NearRunBytes(pointer, count) : ArenaBytes(pointer, count);
+  uint8_t* bytes = pointer.segment < ArenaBaseSegment ? NearRunBytes(pointer, count)
+                                                      : ArenaAddress(pointer.segment, pointer.offset, count);
   if (!bytes) abort();
   return bytes;
 }

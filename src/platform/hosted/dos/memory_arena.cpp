@@ -48,17 +48,23 @@ bool ChainIntact() {
   return true;
 }
 
-// Joins free neighbours, as DOS does when it walks the chain.
-void MergeFreeBlocks() {
-  for (size_t i = 0; i + 1 < chain.size();) {
-    if (!chain[i].used && !chain[i + 1].used) {
-      chain[i].paragraphs += chain[i + 1].paragraphs + 1;
-      chain.erase(chain.begin() + static_cast<long>(i) + 1);
-    } else {
-      ++i;
-    }
+void WriteSignature(size_t index) { Signature(chain[index]) = ExpectedSignature(index); }
+
+// Joins the free block at `index` with a free neighbour, as DOS does when it
+// walks the chain. No two free blocks are neighbours otherwise (a split
+// leaves its free rest beside a used block), so only this block's
+// neighbours can join it, and only its signature can change.
+void MergeFreeNeighbours(size_t index) {
+  if (index + 1 < chain.size() && !chain[index + 1].used) {
+    chain[index].paragraphs += chain[index + 1].paragraphs + 1;
+    chain.erase(chain.begin() + static_cast<long>(index) + 1);
   }
-  WriteSignatures();
+  if (index > 0 && !chain[index - 1].used) {
+    chain[index - 1].paragraphs += chain[index].paragraphs + 1;
+    chain.erase(chain.begin() + static_cast<long>(index));
+    --index;
+  }
+  WriteSignature(index);
 }
 
 }  // namespace
@@ -74,11 +80,13 @@ void ResetDosMemory(uint32_t kilobytes) {
 
 void StartDosMemory() { ResetDosMemory(ConfiguredKilobytes()); }
 
-uint8_t* ArenaAddress(uint16_t segment, uint16_t offset) {
+uint8_t* ArenaAddress(uint16_t segment, uint16_t offset, uint16_t count) {
   StartOnce();
   if (segment < ArenaBaseSegment) return nullptr;
-  size_t address = static_cast<size_t>(segment - ArenaBaseSegment) * 16 + offset;
-  return address < arenaBytes.size() ? &arenaBytes[address] : nullptr;
+  size_t lastOffset = static_cast<size_t>(offset) + (count ? count - 1u : 0u);
+  size_t last = static_cast<size_t>(segment - ArenaBaseSegment) * 16 + lastOffset;
+  if (lastOffset > 0xFFFF || last >= arenaBytes.size()) return nullptr;
+  return &arenaBytes[last - (lastOffset - offset)];
 }
 
 DosResult ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) {
@@ -97,7 +105,10 @@ DosResult ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) 
                     static_cast<uint16_t>(block.paragraphs - paragraphs - 1), false};
         block.paragraphs = paragraphs;
         chain.insert(chain.begin() + static_cast<long>(i) + 1, rest);
-        WriteSignatures();
+        // Only these two can have changed: the rest is new, and the block
+        // split was the last one before when the rest is now.
+        WriteSignature(i);
+        WriteSignature(i + 1);
       }
       chain[i].used = true;
       segment = static_cast<uint16_t>(chain[i].header + 1);
@@ -113,10 +124,10 @@ DosResult ArenaAllocate(uint16_t paragraphs, uint16_t& size, uint16_t& segment) 
 DosResult ArenaRelease(uint16_t segment) {
   StartOnce();
   if (!ChainIntact()) return DosResult::MemoryBlocksDestroyed;
-  for (Block& block : chain) {
-    if (block.used && block.header + 1 == segment) {
-      block.used = false;
-      MergeFreeBlocks();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i].used && chain[i].header + 1 == segment) {
+      chain[i].used = false;
+      MergeFreeNeighbours(i);
       return DosResult::Success;
     }
   }

@@ -21,8 +21,9 @@ void ResetDosMemory(uint32_t kilobytes);
 // at start-up.
 void StartDosMemory();
 
-// The arena's bytes at segment:offset, or nullptr outside it.
-uint8_t* ArenaAddress(uint16_t segment, uint16_t offset);
+// The arena's `count` bytes (one for 0) at segment:offset, or nullptr when
+// they are not all inside it or run past the end of the segment.
+uint8_t* ArenaAddress(uint16_t segment, uint16_t offset, uint16_t count = 1);
 
 // The DOS allocate-memory and free-memory services on the arena
 // (platform/dos_memory.h), with the codes DOS gives.

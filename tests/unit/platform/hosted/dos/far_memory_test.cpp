@@ -32,4 +32,15 @@ TEST(FarMemoryDeathTest, AnAccessPastTheObjectStopsTheProgram) {
   EXPECT_DEATH(FarWriteByte(FarPointer{one.segment, sizeof first}, 0), "");
 }
 
+// An access to the arena reaches its last byte, and one past it, or past
+// the end of its segment (its offset would wrap round), is a fault too.
+TEST(FarMemoryDeathTest, AnAccessPastTheArenaOrItsSegmentStopsTheProgram) {
+  hosted::ResetDosMemory(128);  // segments 0x1000 to 0x2FFF
+  FarFill(FarPointer{0x2FFF, 0}, 'x', 16);
+  EXPECT_EQ(FarReadByte(FarPointer{0x2FFF, 15}), 'x');
+  EXPECT_DEATH(FarFill(FarPointer{0x2FFF, 0}, 0, 17), "");
+  EXPECT_DEATH(FarFill(FarPointer{0x1000, 0xFFF0}, 0, 32), "");
+  hosted::ResetDosMemory(400);
+}
+
 }  // namespace

@@ -57,6 +57,19 @@ TEST_F(DosMemoryArena, FreedNeighboursMergeIntoOneBlock) {
   EXPECT_EQ(Allocate(21), a);  // two blocks and the header between them
 }
 
+TEST_F(DosMemoryArena, ABlockFreedBetweenTwoFreeOnesJoinsBoth) {
+  uint16_t a = Allocate(10);
+  uint16_t b = Allocate(10);
+  uint16_t c = Allocate(10);
+  Allocate(30);  // the rest of the arena
+  EXPECT_EQ(DosRelease(a), DosResult::Success);
+  EXPECT_EQ(DosRelease(c), DosResult::Success);
+  EXPECT_EQ(LargestFree(), 10);
+  EXPECT_EQ(DosRelease(b), DosResult::Success);
+  EXPECT_EQ(LargestFree(), 32);
+  EXPECT_EQ(Allocate(32), a);  // three blocks and the two headers between them
+}
+
 TEST_F(DosMemoryArena, RefusalReportsTheLargestFreeBlockAndKeepsTheSegment) {
   uint16_t a = Allocate(30);
   Allocate(20);  // leaves 11 free at the end
