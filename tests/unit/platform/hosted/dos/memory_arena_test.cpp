@@ -47,17 +47,8 @@ TEST_F(DosMemoryArena, FirstFitTakesTheFirstFreeBlockBigEnough) {
   EXPECT_EQ(Allocate(4), a);   // first fit, not best fit
 }
 
+// A freed block joins the free one before it and the free one after it.
 TEST_F(DosMemoryArena, FreedNeighboursMergeIntoOneBlock) {
-  uint16_t a = Allocate(10);
-  uint16_t b = Allocate(10);
-  Allocate(41);  // the rest of the arena
-  EXPECT_EQ(DosRelease(a), DosResult::Success);
-  EXPECT_EQ(DosRelease(b), DosResult::Success);
-  EXPECT_EQ(LargestFree(), 21);
-  EXPECT_EQ(Allocate(21), a);  // two blocks and the header between them
-}
-
-TEST_F(DosMemoryArena, ABlockFreedBetweenTwoFreeOnesJoinsBoth) {
   uint16_t a = Allocate(10);
   uint16_t b = Allocate(10);
   uint16_t c = Allocate(10);
