@@ -296,20 +296,15 @@ int open(const char* path, int flags, ...) {
   return OpenCall("open", AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  MODE_ARGUMENT(flags, flags);
-  return OpenCall("open", AT_FDCWD, path, flags, mode);
-}
-
 int openat(int directory, const char* path, int flags, ...) {
   MODE_ARGUMENT(flags, flags);
   return OpenCall("openat", directory, path, flags, mode);
 }
 
-int openat64(int directory, const char* path, int flags, ...) {
-  MODE_ARGUMENT(flags, flags);
-  return OpenCall("openat", directory, path, flags, mode);
-}
+/* The 64-bit names take the same arguments; a variadic call cannot be
+   passed on, so they are the same functions under a second name. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int directory, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 int close(int fd) {
   NEXT(close);
@@ -328,31 +323,21 @@ static int IsLockCommand(int command) {
          command == F_OFD_SETLKW || command == F_OFD_GETLK;
 }
 
-static int FcntlCall(const char* call, int fd, int command, void* argument) {
-  NEXT(fcntl);
-  char detail[240] = "";
-  if (kind == Lock && IsLockCommand(command)) Detail(detail, sizeof detail, fd, 0, command);
-  if (Counted(IsLockCommand(command) && IsRegular(fd) ? Lock : NoKind, call, detail) &&
-      fault == Errno)
-    return Fail();
-  return real_fcntl(fd, command, argument);
-}
-
 int fcntl(int fd, int command, ...) {
   va_list arguments;
   va_start(arguments, command);
   void* argument = va_arg(arguments, void*);
   va_end(arguments);
-  return FcntlCall("fcntl", fd, command, argument);
+  NEXT(fcntl);
+  char detail[240] = "";
+  if (kind == Lock && IsLockCommand(command)) Detail(detail, sizeof detail, fd, 0, command);
+  if (Counted(IsLockCommand(command) && IsRegular(fd) ? Lock : NoKind, "fcntl", detail) &&
+      fault == Errno)
+    return Fail();
+  return real_fcntl(fd, command, argument);
 }
 
-int fcntl64(int fd, int command, ...) {
-  va_list arguments;
-  va_start(arguments, command);
-  void* argument = va_arg(arguments, void*);
-  va_end(arguments);
-  return FcntlCall("fcntl", fd, command, argument);
-}
+int fcntl64(int fd, int command, ...) __attribute__((alias("fcntl")));
 
 int stat(const char* path, struct stat* info) {
   NEXT(stat);
