@@ -27,6 +27,25 @@ def build(targets, build_dir=None):
     return [os.path.join(build_dir, target) for target in targets]
 
 
+def add_tree_arguments(parser, runs=11):
+    """The options of the benchmarks that scan a bench tree: the runs, the
+    trees' directory, the CPU, the build directory and another kvscan."""
+    parser.add_argument("--runs", type=int, default=runs)
+    parser.add_argument("--dir", default="/tmp/kvscan-bench")
+    parser.add_argument("--cpu", type=int, default=2, help="the CPU every run is pinned to (taskset)")
+    parser.add_argument("--build-dir", help="a configured build directory to build in")
+    parser.add_argument("--binary", help="a kvscan to measure instead of building one")
+
+
+def measured_builds(args, others=()):
+    """The kvscan to measure (--binary, or the one built) and the path of
+    each of `others`, built as `build` does."""
+    targets = list(others) + ([] if args.binary else ["kvscan"])
+    built = build(targets, args.build_dir) if targets else []
+    binary = os.path.abspath(args.binary) if args.binary else built[-1]
+    return [binary] + built[:len(others)]
+
+
 def pinned(command, cpu):
     """`command` pinned to one CPU when taskset is there (it steadies the
     figures on a busy machine), as it is otherwise."""

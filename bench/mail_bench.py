@@ -25,15 +25,9 @@ import scan_bench
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--entries", type=int, default=1000000)
-    parser.add_argument("--runs", type=int, default=11)
-    parser.add_argument("--dir", default="/tmp/kvscan-bench")
-    parser.add_argument("--cpu", type=int, default=2, help="the CPU every run is pinned to (taskset)")
-    parser.add_argument("--build-dir", help="a configured build directory to build in")
-    parser.add_argument("--binary", help="a kvscan to measure instead of the one built")
+    bench_tools.add_tree_arguments(parser)
     args = parser.parse_args()
-    binary, loop = bench_tools.build(["kvscan", "mail_loop"], args.build_dir)
-    if args.binary:
-        binary = os.path.abspath(args.binary)
+    binary, loop = bench_tools.measured_builds(args, ["mail_loop"])
     tree = bench_tree.tree(args.dir, args.entries, 0.1)
     listing = os.path.join(tree, "mails.txt")
     with open(listing) as mails:

@@ -96,13 +96,9 @@ def time_scan(binary, tree, work, cpu=None):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--sizes", default="1000000,4000000")
-    parser.add_argument("--runs", type=int, default=11)
-    parser.add_argument("--dir", default="/tmp/kvscan-bench")
-    parser.add_argument("--cpu", type=int, default=2, help="the CPU both run on (taskset)")
-    parser.add_argument("--build-dir", help="a configured build directory to build kvscan in")
-    parser.add_argument("--binary", help="a kvscan to measure instead of building one")
+    bench_tools.add_tree_arguments(parser)
     args = parser.parse_args()
-    binary = os.path.abspath(args.binary) if args.binary else build(args.build_dir)
+    binary, = bench_tools.measured_builds(args)
     rows, lines = [], []
     for size in (int(s) for s in args.sizes.split(",")):
         tree = bench_tree.tree(args.dir, size, MAIL_SHARE)
