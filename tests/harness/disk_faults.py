@@ -26,7 +26,9 @@ def full_disk(contents, name="CALLERS.LOG"):
             f.write(b"x" * 65536)
         yield directory
     finally:
-        subprocess.run(["umount", directory], check=False)
+        # Lazily: a process that has only just let go of a file there (seen
+        # on a busy machine) must not keep the directory from going.
+        subprocess.run(["umount", "--lazy", directory], check=False)
         os.rmdir(directory)
 
 
